@@ -1,0 +1,21 @@
+// The table report: a header line, one row per value and a blank line.
+//
+// The header is "  no.   real\timaginary" (with a real tab); a row is the row
+// number in two columns, two blanks, `re`, one blank and `im`, each number in
+// fourteen columns with eight decimals (see number_format.h). Every line ends
+// in CR LF, written by the report itself, so the stream it writes to must not
+// translate line ends.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "transform/fft.h"
+
+// Writes the table of the `count` values at `data` to `out`. A negative count
+// writes no rows. Write errors are left in the stream's error state, and the
+// table goes on.
+void print_table(std::FILE* out, const Complex* data, std::int16_t count);
+
+// The same, to standard output.
+void print_table(const Complex* data, std::int16_t count);

@@ -1,0 +1,92 @@
+// Runs the built fftdemo as a process and reads what it writes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+#include "demo/test_signal.h"
+#include "test_output.h"
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs fftdemo with `arguments`, its standard output going to `out_target`
+// (a temporary file when empty).
+ProgramRun run_fftdemo(const std::string& arguments, const std::string& out_target = "") {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("fftdemo_test_" + std::to_string(std::rand()));
+    std::filesystem::create_directories(dir);
+    const auto out = out_target.empty() ? (dir / "out").string() : out_target;
+    const auto err = (dir / "err").string();
+    const std::string command =
+        "\"" FFTDEMO_PATH "\" " + arguments + " >\"" + out + "\" 2>\"" + err + "\"";
+    int status = std::system(command.c_str());
+#ifndef _WIN32
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    ProgramRun run{status, out_target.empty() ? read_file(out) : "", read_file(err)};
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+// The signal table, built with the C library's printf: the samples hold no
+// ties at the eighth decimal, so it renders them correctly.
+std::string expected_signal_table() {
+    std::string table = "  no.   real\timaginary\r\n";
+    char row[80];
+    for (int i = 0; i < SIGNAL_LENGTH; ++i) {
+        std::snprintf(row, sizeof row, "%2d  %14.8f %14.8f\r\n", i, sample_re[i], sample_im[i]);
+        table += row;
+    }
+    return table + "\r\n";
+}
+
+class Program : public testing::TestWithParam<const char*> {};
+
+TEST_P(Program, PrintsTheSignalTableAndExitsZero) {
+    const ProgramRun run = run_fftdemo(GetParam());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const auto lines = split_lines(run.out);
+    EXPECT_EQ(lines.size(), 34u);  // header, 32 rows, blank line
+    for (const auto& line : lines) {
+        ASSERT_GE(line.size(), 2u);
+        EXPECT_EQ(line.substr(line.size() - 2), "\r\n") << line;
+        EXPECT_EQ(line.find('\r'), line.size() - 2) << line;
+    }
+    EXPECT_EQ(run.out, expected_signal_table());
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutArguments, Program,
+                         testing::Values("", "--help", "x y 42"));
+
+#ifndef _WIN32
+TEST(Program, AFullDiskIsReportedOnStandardError) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const ProgramRun run = run_fftdemo("", "/dev/full");
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.err, "fftdemo: cannot write standard output\n");
+}
+#endif
+
+}  // namespace
