@@ -1,5 +1,7 @@
 #include "demo/driver.h"
 
+#include <cstdlib>
+
 #include "demo/report.h"
 #include "demo/test_signal.h"
 
@@ -25,6 +27,19 @@ void load_samples(const double* re, const double* im, Complex* out, std::int16_t
 int run_demo(std::FILE* out, std::FILE* err) {
     load_samples(sample_re, sample_im, signal, SIGNAL_LENGTH);
     print_table(out, signal, SIGNAL_LENGTH);
+
+    Complex* const twiddles = fft_init(SIGNAL_LENGTH, SIGNAL_LOG2);
+    if (twiddles == nullptr) {
+        std::fflush(out);
+        std::fputs("fftdemo: cannot allocate the twiddle table for the transform\n", err);
+        return 1;
+    }
+    fft(signal, FFT_FORWARD);
+    print_table(out, signal, SIGNAL_LENGTH);
+
+    to_polar_all(signal, SIGNAL_LENGTH);
+    print_table(out, signal, SIGNAL_LENGTH);
+    std::free(twiddles);
 
     if (!output_written(out)) {
         std::fputs("fftdemo: cannot write standard output\n", err);

@@ -1,5 +1,6 @@
-// The demonstration run: load the test signal, print it, transform it and
-// print the results.
+// The demonstration run: load the test signal and print it; transform it and
+// print its spectrum; convert the spectrum to magnitude and phase and print
+// that too.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 void load_samples(const double* re, const double* im, Complex* out, std::int16_t count);
 
 // Performs the whole run, writing the tables to `out` and any failure, as one
-// line, to `err`. Returns the process's exit status: 0, or 1 when the output
-// could not be written.
+// line, to `err`. Returns the process's exit status: 0, or 1 when the twiddle
+// table cannot be allocated (after the signal table) or the output could not
+// be written (after all three tables).
 int run_demo(std::FILE* out, std::FILE* err);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -12,7 +13,7 @@
 #include <sys/wait.h>
 #endif
 
-#include "demo/test_signal.h"
+#include "expected_output.h"
 #include "test_output.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::string read_file(const std::filesystem::path& path) {
 // (a temporary file when empty).
 ProgramRun run_fftdemo(const std::string& arguments, const std::string& out_target = "") {
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("fftdemo_test_" + std::to_string(std::rand()));
+                     ("fftdemo_test_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
     const auto out = out_target.empty() ? (dir / "out").string() : out_target;
     const auto err = (dir / "err").string();
@@ -49,32 +50,20 @@ ProgramRun run_fftdemo(const std::string& arguments, const std::string& out_targ
     return run;
 }
 
-// The signal table, built with the C library's printf: the samples hold no
-// ties at the eighth decimal, so it renders them correctly.
-std::string expected_signal_table() {
-    std::string table = "  no.   real\timaginary\r\n";
-    char row[80];
-    for (int i = 0; i < SIGNAL_LENGTH; ++i) {
-        std::snprintf(row, sizeof row, "%2d  %14.8f %14.8f\r\n", i, sample_re[i], sample_im[i]);
-        table += row;
-    }
-    return table + "\r\n";
-}
-
 class Program : public testing::TestWithParam<const char*> {};
 
-TEST_P(Program, PrintsTheSignalTableAndExitsZero) {
+TEST_P(Program, PrintsThreeTablesAndExitsZero) {
     const ProgramRun run = run_fftdemo(GetParam());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     const auto lines = split_lines(run.out);
-    EXPECT_EQ(lines.size(), 34u);  // header, 32 rows, blank line
+    EXPECT_EQ(lines.size(), 102u);  // three times a header, 32 rows and a blank line
     for (const auto& line : lines) {
         ASSERT_GE(line.size(), 2u);
         EXPECT_EQ(line.substr(line.size() - 2), "\r\n") << line;
         EXPECT_EQ(line.find('\r'), line.size() - 2) << line;
     }
-    EXPECT_EQ(run.out, expected_signal_table());
+    EXPECT_EQ(run.out, expected_output());
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutArguments, Program,

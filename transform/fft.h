@@ -1,10 +1,70 @@
-// fftdemo's transform engine.
+// fftdemo's transform engine: an in-place radix-2 fast Fourier transform of
+// complex doubles, its twiddle plan, and the conversion to polar form.
 //
-// A complex value is two IEEE 754 doubles, `re` then `im`; arrays of them are
-// contiguous and addressed by element index.
+// The engine holds one process-wide plan. `fft_init` fills it for one size and
+// returns the twiddle table, which the caller owns and releases with
+// `std::free`; `fft` and `bit_reverse` read the plan.
+//
+// Every result is a fixed sequence of IEEE 754 double operations, so it is the
+// same bits wherever the engine is built without floating-point contraction.
 #pragma once
 
+#include <cstdint>
+
+// One complex value: two IEEE 754 doubles, `re` then `im`. After `to_polar`,
+// `re` holds the magnitude and `im` the phase in radians.
 struct Complex {
     double re;
     double im;
 };
+
+// Directions of a transform.
+constexpr int FFT_FORWARD = 1;
+constexpr int FFT_INVERSE = -1;
+
+// The plan for one transform size N.
+struct FftPlan {
+    std::uint16_t size;      // N, a power of two from 1 to 32768; 0 in the empty plan
+    std::int16_t log2_size;  // the number of bits of an index: N = 2^log2_size
+    // N/2 entries: entry g holds cos and sin of 2*pi*r/N, where r is g with its
+    // lowest log2_size - 1 bits reversed, so that group g of every stage finds
+    // its twiddle as entry g. Null in the empty plan and after a failed
+    // allocation.
+    Complex* twiddles;
+};
+
+// The process-wide plan; empty (all zero) until the first successful
+// `fft_init`. Only `fft_init` changes it.
+extern FftPlan fft_plan;
+
+// Builds the twiddle table for `size` = 2^`log2_size` points (log2_size 0 to
+// 15) and records the plan. Returns the new table, which the caller releases
+// with `std::free` once no transform needs it (the plan keeps its address).
+// Returns null, leaving the plan as it was, when `size` is not 2^log2_size or
+// log2_size is outside 0 to 15. Returns null, with the table of the plan set to
+// null but its size kept, when the table cannot be allocated; a transform
+// then leaves its data unchanged.
+Complex* fft_init(std::uint16_t size, std::int16_t log2_size);
+
+// The lowest log2_size bits of `v` in reverse order, for the plan's log2_size;
+// higher bits of `v` are ignored. 0 when log2_size is 0.
+std::uint16_t bit_reverse(std::uint16_t v);
+
+// Transforms the plan's N values at `data` in place, in natural order both in
+// and out. `direction` FFT_FORWARD computes X[m] = sum_k x[k] e^(-2*pi*i*k*m/N),
+// unscaled; FFT_INVERSE uses e^(+2*pi*i*k*m/N) and divides by N. Any other
+// direction multiplies the sine of every twiddle by it and does not scale.
+// Leaves the data unchanged when the plan has no table (the empty plan, or
+// after a failed allocation). Uses no heap. Returns 0.
+int fft(Complex* data, int direction);
+
+// Replaces `*c` by its magnitude (in `re`) and phase in radians (in `im`).
+// On the imaginary axis (re zero, either sign) the phase is -pi/2 when im < 0,
+// otherwise +pi/2, also for (0, 0). On the real axis it is pi when re < 0,
+// otherwise 0. Elsewhere the magnitude is sqrt(re*re + im*im) and the phase is
+// atan2(im, re), the angle on the full circle, in (-pi, pi].
+void to_polar(Complex* c);
+
+// Applies `to_polar` to the `count` elements at `data`, in order. A negative
+// count converts nothing.
+void to_polar_all(Complex* data, std::int16_t count);

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "transform/fft.h"
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+
+struct PolarCase {
+    Complex value;
+    double magnitude;
+    double phase;
+};
+
+class ToPolar : public testing::TestWithParam<PolarCase> {};
+
+TEST_P(ToPolar, GivesMagnitudeAndPhase) {
+    Complex c = GetParam().value;
+    to_polar(&c);
+    EXPECT_DOUBLE_EQ(c.re, GetParam().magnitude);
+    EXPECT_DOUBLE_EQ(c.im, GetParam().phase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToPolar,
+    testing::Values(
+        // On the axes, zero of either sign counting as zero.
+        PolarCase{{0.0, 0.0}, 0.0, PI / 2}, PolarCase{{0.0, -0.0}, 0.0, PI / 2},
+        PolarCase{{0.0, -2.0}, 2.0, -PI / 2}, PolarCase{{-0.0, 5.0}, 5.0, PI / 2},
+        PolarCase{{-3.0, 0.0}, 3.0, PI}, PolarCase{{3.0, -0.0}, 3.0, 0.0},
+        PolarCase{{-3.0, -0.0}, 3.0, PI},
+        // Off the axes, the angle on the full circle.
+        PolarCase{{3.0, 4.0}, 5.0, 0.9272952180016122},
+        PolarCase{{-3.0, 4.0}, 5.0, PI - 0.9272952180016122},
+        PolarCase{{-3.0, -4.0}, 5.0, -(PI - 0.9272952180016122)},
+        PolarCase{{3.0, -4.0}, 5.0, -0.9272952180016122},
+        PolarCase{{-1.0, 1.0}, std::sqrt(2.0), 3 * PI / 4}));
+
+TEST(ToPolar, MagnitudeAndPhaseGiveTheValueBack) {
+    for (const Complex original : {Complex{-47.86, -26.17}, Complex{-119.8, 11.97},
+                                   Complex{1e-3, -7.0}, Complex{-2.5, 1e-4}}) {
+        Complex c = original;
+        to_polar(&c);
+        EXPECT_NEAR(c.re * std::cos(c.im), original.re, 1e-12);
+        EXPECT_NEAR(c.re * std::sin(c.im), original.im, 1e-12);
+    }
+}
+
+TEST(ToPolarAll, ConvertsExactlyCountElements) {
+    Complex data[3] = {{-1.0, 0.0}, {0.0, 2.0}, {7.0, 7.0}};
+    to_polar_all(data, 0);
+    EXPECT_EQ(data[0].re, -1.0);
+    to_polar_all(data, 2);
+    EXPECT_EQ(data[0].re, 1.0);
+    EXPECT_EQ(data[0].im, PI);
+    EXPECT_EQ(data[1].re, 2.0);
+    EXPECT_EQ(data[1].im, PI / 2);
+    EXPECT_EQ(data[2].re, 7.0);
+    EXPECT_EQ(data[2].im, 7.0);
+}
+
+}  // namespace
