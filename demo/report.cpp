@@ -1,26 +1,40 @@
 #include "demo/report.h"
 
-#include <string>
+#include <cstring>
+#include <string_view>
 
 #include "demo/number_format.h"
 
 namespace {
 
-constexpr char LINE_END[] = "\r\n";
+// Collects one line, written with a single call.
+class Line {
+public:
+    Line& operator<<(std::string_view text) {
+        std::memcpy(chars_ + size_, text.data(), text.size());
+        size_ += text.size();
+        return *this;
+    }
+    void write_to(std::FILE* out) const { std::fwrite(chars_, 1, size_, out); }
 
-void write_text(std::FILE* out, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), out);
-}
+private:
+    // A row number, two numbers, three separators and the line end.
+    char chars_[3 * FieldText::CAPACITY + 8];
+    std::size_t size_ = 0;
+};
+
+constexpr std::string_view LINE_END = "\r\n";
 
 }  // namespace
 
 void print_table(std::FILE* out, const Complex* data, std::int16_t count) {
-    write_text(out, std::string("  no.   real\timaginary") + LINE_END);
+    (Line() << "  no.   real\timaginary" << LINE_END).write_to(out);
     for (std::uint16_t row = 0; row < count; ++row) {
-        write_text(out, format_row_number(row) + "  " + format_fixed(data[row].re) + " " +
-                            format_fixed(data[row].im) + LINE_END);
+        (Line() << format_row_number(row).view() << "  " << format_fixed(data[row].re).view()
+                << " " << format_fixed(data[row].im).view() << LINE_END)
+            .write_to(out);
     }
-    write_text(out, LINE_END);
+    (Line() << LINE_END).write_to(out);
 }
 
 void print_table(const Complex* data, std::int16_t count) {

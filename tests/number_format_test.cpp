@@ -18,7 +18,7 @@ struct FixedCase {
 class FormatFixed : public testing::TestWithParam<FixedCase> {};
 
 TEST_P(FormatFixed, RendersAsTheReportDoes) {
-    EXPECT_EQ(format_fixed(GetParam().value), GetParam().text);
+    EXPECT_EQ(format_fixed(GetParam().value).view(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,10 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{-std::numeric_limits<double>::infinity(), "          -inf"},
         FixedCase{std::numeric_limits<double>::quiet_NaN(), "           nan"}));
 
-TEST(FormatFixed, TheLargestDoublePrintsAllItsDigits) {
-    char expected[400];
-    std::snprintf(expected, sizeof expected, "%14.8f", std::numeric_limits<double>::max());
-    EXPECT_EQ(format_fixed(std::numeric_limits<double>::max()), expected);
+TEST(FormatFixed, TheLargestDoublesPrintAllTheirDigits) {
+    for (const double value : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()}) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%14.8f", value);
+        EXPECT_EQ(format_fixed(value).view(), expected);
+    }
 }
 
 // A double is an exact tie at the eighth decimal when it is an odd multiple of
@@ -71,7 +73,7 @@ bool is_tie(double value) {
 void expect_same_as_printf(double value) {
     char expected[400];
     std::snprintf(expected, sizeof expected, "%14.8f", value);
-    ASSERT_EQ(format_fixed(value), expected) << std::hexfloat << value;
+    ASSERT_EQ(format_fixed(value).view(), expected) << std::hexfloat << value;
 }
 
 TEST(FormatFixed, AgreesWithPrintfAwayFromTiesOverAllMagnitudes) {
@@ -110,7 +112,7 @@ struct RowCase {
 class FormatRowNumber : public testing::TestWithParam<RowCase> {};
 
 TEST_P(FormatRowNumber, IsTwoColumnsWithoutZeros) {
-    EXPECT_EQ(format_row_number(GetParam().row), GetParam().text);
+    EXPECT_EQ(format_row_number(GetParam().row).view(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatRowNumber,

@@ -39,10 +39,14 @@ ProgramRun run_fftdemo(const std::string& arguments, const std::string& out_targ
     std::filesystem::create_directories(dir);
     const auto out = out_target.empty() ? (dir / "out").string() : out_target;
     const auto err = (dir / "err").string();
-    const std::string command =
-        "\"" FFTDEMO_PATH "\" " + arguments + " >\"" + out + "\" 2>\"" + err + "\"";
-    int status = std::system(command.c_str());
-#ifndef _WIN32
+    std::ostringstream command;
+    command << '"' << std::filesystem::path(FFTDEMO_PATH).make_preferred().string() << "\" "
+            << arguments << " >\"" << out << "\" 2>\"" << err << '"';
+#ifdef _WIN32
+    // cmd.exe strips the first and the last quote of a command line that has more.
+    int status = std::system(('"' + command.str() + '"').c_str());
+#else
+    int status = std::system(command.str().c_str());
     status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
     ProgramRun run{status, out_target.empty() ? read_file(out) : "", read_file(err)};
