@@ -1,54 +1,52 @@
 #include "transform/fft.h"
 
+#include "transform/kernels.h"
+
 namespace {
 
-// Puts the values back in natural order, exchanging each pair of elements
-// whose indices are each other's bit reversal.
-void reorder(Complex* data, std::uint16_t size) {
-    for (std::uint16_t k = 0; k < size; ++k) {
-        const std::uint16_t r = bit_reverse(k);
+// Puts the values back in natural order: exchanges each pair of elements
+// whose indices are each other's bit reversal. The reversed index r of k is
+// carried along as k counts up, so that no index is reversed bit by bit.
+void reorder(Complex* data, unsigned size) {
+    unsigned r = 0;
+    for (unsigned k = 0; k < size; ++k) {
         if (r > k) {
             const Complex temporary = data[k];
             data[k] = data[r];
             data[r] = temporary;
         }
+        // Add one to r at its top bit: clear its leading ones, set the next.
+        unsigned bit = size >> 1;
+        while ((r & bit) != 0) {
+            r ^= bit;
+            bit >>= 1;
+        }
+        r |= bit;
     }
 }
 
 }  // namespace
 
-int fft(Complex* data, int direction) {
-    const std::uint16_t size = fft_plan.size;
+int transform_kernels::fft_with(const StagesKernel& kernel, Complex* data, int direction) {
     if (fft_plan.twiddles == nullptr) return 0;
+    const unsigned size = fft_plan.size;
+    const auto log2_size = static_cast<unsigned>(fft_plan.log2_size);
 
-    const double sine_factor = static_cast<double>(direction);
-    std::uint16_t half = size;
-    for (std::int16_t stage = 0; stage < fft_plan.log2_size; ++stage) {
-        half /= 2;
-        // Group g pairs the elements 2g*half + j and (2g+1)*half + j and
-        // uses twiddle entry g.
-        std::uint16_t group = 0;
-        for (unsigned start = 0; start < size; start += 2u * half, ++group) {
-            const double wr = fft_plan.twiddles[group].re;
-            const double wi = sine_factor * fft_plan.twiddles[group].im;
-            for (unsigned k = start; k < start + half; ++k) {
-                const Complex a = data[k];
-                const Complex b = data[k + half];
-                const double tr = b.re * wr + b.im * wi;
-                const double ti = b.im * wr - b.re * wi;
-                data[k + half] = {a.re - tr, a.im - ti};
-                data[k] = {a.re + tr, a.im + ti};
-            }
-        }
-    }
+    kernel.run(data, log2_size, fft_plan.twiddles, static_cast<double>(direction));
     reorder(data, size);
 
     if (direction == FFT_INVERSE) {
-        const double n = static_cast<double>(size);
-        for (std::uint16_t k = 0; k < size; ++k) {
-            data[k].re /= n;
-            data[k].im /= n;
+        // N is a power of two, so x * (1/N) is exact scaling, the same bits
+        // as x / N for every x, and faster.
+        const double reciprocal = 1.0 / static_cast<double>(size);
+        for (unsigned k = 0; k < size; ++k) {
+            data[k].re *= reciprocal;
+            data[k].im *= reciprocal;
         }
     }
     return 0;
+}
+
+int fft(Complex* data, int direction) {
+    return transform_kernels::fft_with(transform_kernels::fastest_kernel(), data, direction);
 }

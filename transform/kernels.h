@@ -1,0 +1,38 @@
+// The engine's kernels: each runs the butterfly stages of a transform with
+// its own instructions, all with the same bits as results. The transform uses
+// the fastest that this machine can run; the tests run each of them.
+#pragma once
+
+#include <cstddef>
+
+#include "transform/fft.h"
+
+namespace transform_kernels {
+
+// The log2_size stages of the transform of the 2^log2_size values at data.
+using StagesFunction = void (*)(Complex* data, unsigned log2_size, const Complex* twiddles,
+                                double sine_factor);
+
+struct StagesKernel {
+    const char* name;
+    bool (*available)();  // whether this machine can run it
+    StagesFunction run;
+};
+
+// Every kernel built into the engine, the portable one first.
+const StagesKernel* all_kernels(std::size_t* count);
+
+// The fastest kernel this machine can run.
+const StagesKernel& fastest_kernel();
+
+// The whole transform of `fft`, with the given kernel for its stages.
+int fft_with(const StagesKernel& kernel, Complex* data, int direction);
+
+// Each defined in a source file of its own, built for its instructions.
+void portable_stages(Complex* data, unsigned log2_size, const Complex* twiddles,
+                     double sine_factor);
+#ifdef FFTDEMO_AVX_KERNEL
+void avx_stages(Complex* data, unsigned log2_size, const Complex* twiddles, double sine_factor);
+#endif
+
+}  // namespace transform_kernels

@@ -1,0 +1,30 @@
+// Portable lanes for the stages: one complex value at a time, in plain C++.
+#pragma once
+
+#include "transform/fft.h"
+
+namespace {
+
+struct ScalarLanes {
+    static constexpr unsigned WIDTH = 1;
+    using Vec = Complex;
+    struct Twiddle {
+        double wr;
+        double wi;
+    };
+
+    static Twiddle twiddle(const Complex& entry, double sine_factor) {
+        return {entry.re, sine_factor * entry.im};
+    }
+    static Vec load(const Complex* p) { return *p; }
+    static void store(Complex* p, Vec v) { *p = v; }
+
+    static void butterfly(Vec& a, Vec& b, const Twiddle& w) {
+        const double tr = b.re * w.wr + b.im * w.wi;
+        const double ti = b.im * w.wr - b.re * w.wi;
+        b = {a.re - tr, a.im - ti};
+        a = {a.re + tr, a.im + ti};
+    }
+};
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The butterfly stages of the transform, shared by every kernel.
+//
+// Stage s of an N-point transform (half = N / 2^(s+1)) has 2^s groups; group g
+// pairs element 2g*half + j with (2g+1)*half + j, for j below half, and uses
+// twiddle entry g. Every butterfly is the same operations on the same values
+// in any order that respects this, so the stages are run depth first: two
+// stages at a time over a block, then each quarter of the block on its own,
+// until a block fits the level-1 cache and is finished there. The results are
+// bit for bit those of running the stages one after another.
+//
+// `Lanes` does the arithmetic on WIDTH complex values at a time:
+//   Vec, load(const Complex*), store(Complex*, Vec);
+//   Twiddle twiddle(const Complex& entry, double sine_factor), one twiddle in
+//     every lane;
+//   butterfly(Vec& a, Vec& b, const Twiddle& w): with t = b * (wr - i*wi),
+//     computed as tr = b.re*wr + b.im*wi and ti = b.im*wr - b.re*wi, b
+//     becomes a - t and a becomes a + t;
+// and, where WIDTH is above 1, the stages whose groups are narrower than the
+// lanes, across groups:
+//   radix4_units(base, units, twiddles, first, sine_factor): the last two
+//     stages, where groups of the first of them span 4 elements;
+//   radix2_units(base, groups, twiddles, first, sine_factor): a last stage of
+//     groups of 2 elements.
+// This header is included by each kernel's own source file only.
+#pragma once
+
+#include "transform/fft.h"
+
+namespace {
+
+template <class Lanes>
+class Stages {
+public:
+    Stages(const Complex* twiddles, double sine_factor)
+        : twiddles_(twiddles), sine_factor_(sine_factor) {}
+
+    // All log2_size stages of the transform of the 2^log2_size values at data.
+    void run(Complex* data, unsigned log2_size) const { block(data, log2_size, 0); }
+
+private:
+    // A block of 2^LEAF_LOG2 values (16 KiB) is finished inside the level-1 cache.
+    static constexpr unsigned LEAF_LOG2 = 10;
+
+    // The block of 2^k values at base is group `group` of its first stage;
+    // runs that stage and the k - 1 after it on the block.
+    void block(Complex* base, unsigned k, unsigned group) const {
+        if (k <= LEAF_LOG2) {
+            leaf(base, k, group);
+            return;
+        }
+        const unsigned quarter = 1u << (k - 2);
+        radix4(base, quarter, group);
+        for (unsigned i = 0; i < 4; ++i) block(base + i * quarter, k - 2, 4 * group + i);
+    }
+
+    // Like `block`, a stage pair at a time across the whole block.
+    void leaf(Complex* base, unsigned k, unsigned group) const {
+        unsigned done = 0;
+        for (; done + 2 <= k; done += 2) {
+            const unsigned h = 1u << (k - done - 2);
+            const unsigned groups = 1u << done;
+            const unsigned first = group << done;
+            if (h >= Lanes::WIDTH) {
+                for (unsigned i = 0; i < groups; ++i) radix4(base + 4 * i * h, h, first + i);
+            } else if constexpr (Lanes::WIDTH > 1) {
+                Lanes::radix4_units(base, groups, twiddles_, first, sine_factor_);
+            }
+        }
+        if (done < k) {
+            // One stage left, in groups of two values.
+            const unsigned groups = 1u << done;
+            const unsigned first = group << done;
+            if constexpr (Lanes::WIDTH > 1) {
+                Lanes::radix2_units(base, groups, twiddles_, first, sine_factor_);
+            } else {
+                for (unsigned i = 0; i < groups; ++i) radix2(base + 2 * i, first + i);
+            }
+        }
+    }
+
+    // Two stages on group g of the first: the values at base + j, + h + j,
+    // + 2h + j and + 3h + j, for j below h, with twiddle g for the first stage
+    // and 2g and 2g + 1 for the second.
+    void radix4(Complex* base, unsigned h, unsigned g) const {
+        const auto w = Lanes::twiddle(twiddles_[g], sine_factor_);
+        const auto w_low = Lanes::twiddle(twiddles_[2 * g], sine_factor_);
+        const auto w_high = Lanes::twiddle(twiddles_[2 * g + 1], sine_factor_);
+        for (unsigned j = 0; j < h; j += Lanes::WIDTH) {
+            auto x0 = Lanes::load(base + j);
+            auto x1 = Lanes::load(base + h + j);
+            auto x2 = Lanes::load(base + 2 * h + j);
+            auto x3 = Lanes::load(base + 3 * h + j);
+            Lanes::butterfly(x0, x2, w);
+            Lanes::butterfly(x1, x3, w);
+            Lanes::butterfly(x0, x1, w_low);
+            Lanes::butterfly(x2, x3, w_high);
+            Lanes::store(base + j, x0);
+            Lanes::store(base + h + j, x1);
+            Lanes::store(base + 2 * h + j, x2);
+            Lanes::store(base + 3 * h + j, x3);
+        }
+    }
+
+    // One stage on group g of two values.
+    void radix2(Complex* base, unsigned g) const {
+        auto a = Lanes::load(base);
+        auto b = Lanes::load(base + 1);
+        Lanes::butterfly(a, b, Lanes::twiddle(twiddles_[g], sine_factor_));
+        Lanes::store(base, a);
+        Lanes::store(base + 1, b);
+    }
+
+    const Complex* twiddles_;
+    double sine_factor_;
+};
+
+}  // namespace
