@@ -4,17 +4,11 @@ namespace transform_kernels {
 
 namespace {
 
-#ifdef FFTDEMO_AVX_KERNEL
-bool has_avx() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-}
-#endif
 
 const StagesKernel KERNELS[] = {
     {"portable", [] { return true; }, portable_stages},
-#ifdef FFTDEMO_AVX_KERNEL
-    {"avx", has_avx, avx_stages},
+#ifdef FFTDEMO_SSE2_KERNEL
+    {"sse2", [] { return true; }, sse2_stages},
 #endif
 };
 

@@ -31,8 +31,8 @@ int fft_with(const StagesKernel& kernel, Complex* data, int direction);
 // Each defined in a source file of its own, built for its instructions.
 void portable_stages(Complex* data, unsigned log2_size, const Complex* twiddles,
                      double sine_factor);
-#ifdef FFTDEMO_AVX_KERNEL
-void avx_stages(Complex* data, unsigned log2_size, const Complex* twiddles, double sine_factor);
+#ifdef FFTDEMO_SSE2_KERNEL
+void sse2_stages(Complex* data, unsigned log2_size, const Complex* twiddles, double sine_factor);
 #endif
 
 }  // namespace transform_kernels

@@ -17,6 +17,7 @@ struct ScalarLanes {
         return {entry.re, sine_factor * entry.im};
     }
     static Vec load(const Complex* p) { return *p; }
+    static Vec load_first(const Complex* p) { return *p; }
     static void store(Complex* p, Vec v) { *p = v; }
 
     static void butterfly(Vec& a, Vec& b, const Twiddle& w) {

@@ -8,19 +8,24 @@
 // until a block fits the level-1 cache and is finished there. The results are
 // bit for bit those of running the stages one after another.
 //
-// `Lanes` does the arithmetic on WIDTH complex values at a time:
-//   Vec, load(const Complex*), store(Complex*, Vec);
+// `Lanes` does the arithmetic on WIDTH complex values at a time, and may keep
+// the values in memory in a layout of its own between the first pass and the
+// last:
+//   Vec; load and store, in the lanes' layout; load_first, from the caller's
+//     layout, for the first pass;
 //   Twiddle twiddle(const Complex& entry, double sine_factor), one twiddle in
 //     every lane;
 //   butterfly(Vec& a, Vec& b, const Twiddle& w): with t = b * (wr - i*wi),
 //     computed as tr = b.re*wr + b.im*wi and ti = b.im*wr - b.re*wi, b
 //     becomes a - t and a becomes a + t;
-// and, where WIDTH is above 1, the stages whose groups are narrower than the
-// lanes, across groups:
+// and, where WIDTH is above 1, the last stages, whose groups are narrower
+// than the lanes, across groups, writing the caller's layout back:
 //   radix4_units(base, units, twiddles, first, sine_factor): the last two
 //     stages, where groups of the first of them span 4 elements;
 //   radix2_units(base, groups, twiddles, first, sine_factor): a last stage of
 //     groups of 2 elements.
+// With WIDTH above 1, the first pass must be a pair of stages whose groups
+// span at least 2 * WIDTH values: 2^log2_size at least 4 * WIDTH.
 // This header is included by each kernel's own source file only.
 #pragma once
 
@@ -35,61 +40,75 @@ public:
         : twiddles_(twiddles), sine_factor_(sine_factor) {}
 
     // All log2_size stages of the transform of the 2^log2_size values at data.
-    void run(Complex* data, unsigned log2_size) const { block(data, log2_size, 0); }
+    void run(Complex* data, unsigned log2_size) const { block(data, log2_size, 0, true); }
 
 private:
     // A block of 2^LEAF_LOG2 values (16 KiB) is finished inside the level-1 cache.
     static constexpr unsigned LEAF_LOG2 = 10;
 
     // The block of 2^k values at base is group `group` of its first stage;
-    // runs that stage and the k - 1 after it on the block.
-    void block(Complex* base, unsigned k, unsigned group) const {
+    // runs that stage and the k - 1 after it on the block. `first` says that
+    // no stage has run yet.
+    void block(Complex* base, unsigned k, unsigned group, bool first) const {
         if (k <= LEAF_LOG2) {
-            leaf(base, k, group);
+            leaf(base, k, group, first);
             return;
         }
         const unsigned quarter = 1u << (k - 2);
-        radix4(base, quarter, group);
-        for (unsigned i = 0; i < 4; ++i) block(base + i * quarter, k - 2, 4 * group + i);
+        radix4(base, quarter, group, first);
+        for (unsigned i = 0; i < 4; ++i) block(base + i * quarter, k - 2, 4 * group + i, false);
     }
 
     // Like `block`, a stage pair at a time across the whole block.
-    void leaf(Complex* base, unsigned k, unsigned group) const {
+    void leaf(Complex* base, unsigned k, unsigned group, bool first) const {
         unsigned done = 0;
         for (; done + 2 <= k; done += 2) {
             const unsigned h = 1u << (k - done - 2);
             const unsigned groups = 1u << done;
-            const unsigned first = group << done;
+            const unsigned first_group = group << done;
             if (h >= Lanes::WIDTH) {
-                for (unsigned i = 0; i < groups; ++i) radix4(base + 4 * i * h, h, first + i);
+                for (unsigned i = 0; i < groups; ++i) {
+                    radix4(base + 4 * i * h, h, first_group + i, first && done == 0);
+                }
             } else if constexpr (Lanes::WIDTH > 1) {
-                Lanes::radix4_units(base, groups, twiddles_, first, sine_factor_);
+                Lanes::radix4_units(base, groups, twiddles_, first_group, sine_factor_);
             }
         }
         if (done < k) {
             // One stage left, in groups of two values.
             const unsigned groups = 1u << done;
-            const unsigned first = group << done;
+            const unsigned first_group = group << done;
             if constexpr (Lanes::WIDTH > 1) {
-                Lanes::radix2_units(base, groups, twiddles_, first, sine_factor_);
+                Lanes::radix2_units(base, groups, twiddles_, first_group, sine_factor_);
             } else {
-                for (unsigned i = 0; i < groups; ++i) radix2(base + 2 * i, first + i);
+                for (unsigned i = 0; i < groups; ++i) radix2(base + 2 * i, first_group + i);
             }
+        }
+    }
+
+    void radix4(Complex* base, unsigned h, unsigned g, bool first) const {
+        if (first) {
+            radix4_pass<true>(base, h, g);
+        } else {
+            radix4_pass<false>(base, h, g);
         }
     }
 
     // Two stages on group g of the first: the values at base + j, + h + j,
     // + 2h + j and + 3h + j, for j below h, with twiddle g for the first stage
-    // and 2g and 2g + 1 for the second.
-    void radix4(Complex* base, unsigned h, unsigned g) const {
+    // and 2g and 2g + 1 for the second. The first pass of all reads the
+    // caller's layout.
+    template <bool FIRST>
+    void radix4_pass(Complex* base, unsigned h, unsigned g) const {
         const auto w = Lanes::twiddle(twiddles_[g], sine_factor_);
         const auto w_low = Lanes::twiddle(twiddles_[2 * g], sine_factor_);
         const auto w_high = Lanes::twiddle(twiddles_[2 * g + 1], sine_factor_);
+        const auto load = [](const Complex* p) { return FIRST ? Lanes::load_first(p) : Lanes::load(p); };
         for (unsigned j = 0; j < h; j += Lanes::WIDTH) {
-            auto x0 = Lanes::load(base + j);
-            auto x1 = Lanes::load(base + h + j);
-            auto x2 = Lanes::load(base + 2 * h + j);
-            auto x3 = Lanes::load(base + 3 * h + j);
+            auto x0 = load(base + j);
+            auto x1 = load(base + h + j);
+            auto x2 = load(base + 2 * h + j);
+            auto x3 = load(base + 3 * h + j);
             Lanes::butterfly(x0, x2, w);
             Lanes::butterfly(x1, x3, w);
             Lanes::butterfly(x0, x1, w_low);

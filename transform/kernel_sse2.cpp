@@ -1,0 +1,13 @@
+#include "transform/kernels.h"
+#include "transform/sse2_lanes.h"
+#include "transform/stages.h"
+
+void transform_kernels::sse2_stages(Complex* data, unsigned log2_size, const Complex* twiddles,
+                                    double sine_factor) {
+    // Below 8 points the first pass is narrower than the lanes need.
+    if (log2_size < 3) {
+        portable_stages(data, log2_size, twiddles, sine_factor);
+        return;
+    }
+    Stages<Sse2Lanes>(twiddles, sine_factor).run(data, log2_size);
+}

@@ -1,0 +1,109 @@
+#include "transform/reorder.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr unsigned reverse_bits(unsigned v, unsigned bits) {
+    unsigned reversed = 0;
+    for (unsigned i = 0; i < bits; ++i) reversed = (reversed << 1) | ((v >> i) & 1u);
+    return reversed;
+}
+
+// Up to 2^8 points: the exchanges of each size, listed once at compile time.
+constexpr unsigned LISTED_BITS = 8;
+
+struct Exchanges {
+    std::uint8_t pairs[120][2];  // 2^8 points have 120 exchanges, the most
+    unsigned count;
+};
+
+constexpr Exchanges exchanges_for(unsigned bits) {
+    Exchanges list{};
+    for (unsigned k = 0; k < (1u << bits); ++k) {
+        const unsigned r = reverse_bits(k, bits);
+        if (r > k) {
+            list.pairs[list.count][0] = static_cast<std::uint8_t>(k);
+            list.pairs[list.count][1] = static_cast<std::uint8_t>(r);
+            ++list.count;
+        }
+    }
+    return list;
+}
+
+constexpr Exchanges EXCHANGES[LISTED_BITS + 1] = {
+    exchanges_for(0), exchanges_for(1), exchanges_for(2), exchanges_for(3), exchanges_for(4),
+    exchanges_for(5), exchanges_for(6), exchanges_for(7), exchanges_for(8),
+};
+
+void swap(Complex& a, Complex& b) {
+    const Complex temporary = a;
+    a = b;
+    b = temporary;
+}
+
+void reorder_listed(Complex* data, unsigned bits) {
+    const Exchanges& list = EXCHANGES[bits];
+    for (unsigned i = 0; i < list.count; ++i) swap(data[list.pairs[i][0]], data[list.pairs[i][1]]);
+}
+
+struct ByteReversal {
+    std::uint8_t of[256];
+};
+
+constexpr ByteReversal byte_reversal() {
+    ByteReversal table{};
+    for (unsigned v = 0; v < 256; ++v) table.of[v] = static_cast<std::uint8_t>(reverse_bits(v, 8));
+    return table;
+}
+
+constexpr ByteReversal REVERSED_BYTE = byte_reversal();
+
+// The lowest `bits` bits of v (below 2^16) reversed.
+unsigned reverse_low_bits(unsigned v, unsigned bits) {
+    const unsigned reversed16 = (unsigned{REVERSED_BYTE.of[v & 0xffu]} << 8) | REVERSED_BYTE.of[v >> 8];
+    return reversed16 >> (16 - bits);
+}
+
+// Above 2^8 points, in tiles that stay in the cache. An index splits into
+// its top TILE_BITS bits h, its middle bits m and its bottom TILE_BITS bits l;
+// reversing it reverses each part and exchanges h and l. So the 8 x 8 values
+// with middle m, rows h and columns l, go to the tile with middle m reversed,
+// transposed, each row and column reversed: a tile and its partner exchange
+// their values through a buffer of one tile.
+void reorder_tiled(Complex* data, unsigned bits) {
+    constexpr unsigned TILE_BITS = 3;
+    constexpr unsigned SIDE = 1u << TILE_BITS;
+    constexpr unsigned char REVERSED[SIDE] = {0, 4, 2, 6, 1, 5, 3, 7};
+    const unsigned middle_bits = bits - 2 * TILE_BITS;
+    const unsigned row = 1u << (bits - TILE_BITS);
+
+    Complex buffer[SIDE * SIDE];
+    for (unsigned m = 0; m < (1u << middle_bits); ++m) {
+        const unsigned m_reversed = reverse_low_bits(m, middle_bits);
+        if (m_reversed < m) continue;
+        Complex* tile = data + (m << TILE_BITS);
+        Complex* partner = data + (m_reversed << TILE_BITS);
+        for (unsigned h = 0; h < SIDE; ++h) {
+            for (unsigned l = 0; l < SIDE; ++l) buffer[REVERSED[l] * SIDE + REVERSED[h]] = tile[h * row + l];
+        }
+        if (partner != tile) {
+            for (unsigned h = 0; h < SIDE; ++h) {
+                for (unsigned l = 0; l < SIDE; ++l) tile[h * row + l] = partner[REVERSED[l] * row + REVERSED[h]];
+            }
+        }
+        for (unsigned h = 0; h < SIDE; ++h) {
+            for (unsigned l = 0; l < SIDE; ++l) partner[h * row + l] = buffer[h * SIDE + l];
+        }
+    }
+}
+
+}  // namespace
+
+void transform_kernels::reorder(Complex* data, unsigned log2_size) {
+    if (log2_size <= LISTED_BITS) {
+        reorder_listed(data, log2_size);
+    } else {
+        reorder_tiled(data, log2_size);
+    }
+}
