@@ -4,11 +4,20 @@ namespace transform_kernels {
 
 namespace {
 
+#ifdef FFTDEMO_SSE2_VEX_KERNEL
+bool has_avx() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}
+#endif
 
 const StagesKernel KERNELS[] = {
     {"portable", [] { return true; }, portable_stages},
 #ifdef FFTDEMO_SSE2_KERNEL
     {"sse2", [] { return true; }, sse2_stages},
+#endif
+#ifdef FFTDEMO_SSE2_VEX_KERNEL
+    {"sse2-vex", has_avx, sse2_vex_stages},
 #endif
 };
 

@@ -34,5 +34,9 @@ void portable_stages(Complex* data, unsigned log2_size, const Complex* twiddles,
 #ifdef FFTDEMO_SSE2_KERNEL
 void sse2_stages(Complex* data, unsigned log2_size, const Complex* twiddles, double sine_factor);
 #endif
+#ifdef FFTDEMO_SSE2_VEX_KERNEL
+void sse2_vex_stages(Complex* data, unsigned log2_size, const Complex* twiddles,
+                     double sine_factor);
+#endif
 
 }  // namespace transform_kernels

@@ -50,21 +50,6 @@ struct Sse2Lanes {
         a = {_mm_add_pd(a.re, tr), _mm_add_pd(a.im, ti)};
     }
 
-    // The last stage on consecutive groups of two values, two groups at a
-    // time (there are always at least four).
-    static void radix2_units(Complex* base, unsigned groups, const Complex* twiddles,
-                             unsigned first, double sine_factor) {
-        const __m128d factor = _mm_set1_pd(sine_factor);
-        for (unsigned i = 0; i < groups; i += 2, base += 4) {
-            const Vec low = load(base);       // values 0 and 1
-            const Vec high = load(base + 2);  // values 2 and 3
-            Vec a = {_mm_unpacklo_pd(low.re, high.re), _mm_unpacklo_pd(low.im, high.im)};
-            Vec b = {_mm_unpackhi_pd(low.re, high.re), _mm_unpackhi_pd(low.im, high.im)};
-            butterfly(a, b, twiddle_pair(twiddles + first + i, factor));
-            store_joined(base, a, b);
-        }
-    }
-
     // The last two stages on consecutive groups of four values.
     static void radix4_units(Complex* base, unsigned units, const Complex* twiddles,
                              unsigned first, double sine_factor) {

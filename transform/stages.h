@@ -3,10 +3,11 @@
 // Stage s of an N-point transform (half = N / 2^(s+1)) has 2^s groups; group g
 // pairs element 2g*half + j with (2g+1)*half + j, for j below half, and uses
 // twiddle entry g. Every butterfly is the same operations on the same values
-// in any order that respects this, so the stages are run depth first: two
-// stages at a time over a block, then each quarter of the block on its own,
-// until a block fits the level-1 cache and is finished there. The results are
-// bit for bit those of running the stages one after another.
+// in any order that respects this, so the stages are run depth first: a
+// lone first stage where their number is odd, then two stages at a time over
+// a block, then each quarter of the block on its own, until a block fits the
+// level-1 cache and is finished there. The results are bit for bit those of
+// running the stages one after another.
 //
 // `Lanes` does the arithmetic on WIDTH complex values at a time, and may keep
 // the values in memory in a layout of its own between the first pass and the
@@ -18,14 +19,13 @@
 //   butterfly(Vec& a, Vec& b, const Twiddle& w): with t = b * (wr - i*wi),
 //     computed as tr = b.re*wr + b.im*wi and ti = b.im*wr - b.re*wi, b
 //     becomes a - t and a becomes a + t;
-// and, where WIDTH is above 1, the last stages, whose groups are narrower
-// than the lanes, across groups, writing the caller's layout back:
-//   radix4_units(base, units, twiddles, first, sine_factor): the last two
-//     stages, where groups of the first of them span 4 elements;
-//   radix2_units(base, groups, twiddles, first, sine_factor): a last stage of
-//     groups of 2 elements.
-// With WIDTH above 1, the first pass must be a pair of stages whose groups
-// span at least 2 * WIDTH values: 2^log2_size at least 4 * WIDTH.
+// and, where WIDTH is above 1, the last two stages, whose groups are
+// narrower than the lanes, across groups, writing the caller's layout back:
+//   radix4_units(base, units, twiddles, first, sine_factor), on `units`
+//     consecutive groups of four values, the first of them group `first` of
+//     the last stage but one.
+// With WIDTH above 1 the first pass must span at least 2 * WIDTH values:
+// 2^log2_size at least 4 * WIDTH.
 // This header is included by each kernel's own source file only.
 #pragma once
 
@@ -40,15 +40,27 @@ public:
         : twiddles_(twiddles), sine_factor_(sine_factor) {}
 
     // All log2_size stages of the transform of the 2^log2_size values at data.
-    void run(Complex* data, unsigned log2_size) const { block(data, log2_size, 0, true); }
+    void run(Complex* data, unsigned log2_size) const {
+        if (log2_size % 2 == 0) {
+            block(data, log2_size, 0, true);
+            return;
+        }
+        // The lone stage: one group, after which the two halves are groups 0
+        // and 1 of the next stage, each with an even number of stages left.
+        const unsigned half = 1u << (log2_size - 1);
+        radix2_pass<true>(data, half, 0);
+        if (log2_size == 1) return;
+        block(data, log2_size - 1, 0, false);
+        block(data + half, log2_size - 1, 1, false);
+    }
 
 private:
     // A block of 2^LEAF_LOG2 values (16 KiB) is finished inside the level-1 cache.
     static constexpr unsigned LEAF_LOG2 = 10;
 
-    // The block of 2^k values at base is group `group` of its first stage;
-    // runs that stage and the k - 1 after it on the block. `first` says that
-    // no stage has run yet.
+    // The block of 2^k values at base, k even, is group `group` of its first
+    // stage; runs that stage and the k - 1 after it on the block. `first`
+    // says that no stage has run yet.
     void block(Complex* base, unsigned k, unsigned group, bool first) const {
         if (k <= LEAF_LOG2) {
             leaf(base, k, group, first);
@@ -61,8 +73,7 @@ private:
 
     // Like `block`, a stage pair at a time across the whole block.
     void leaf(Complex* base, unsigned k, unsigned group, bool first) const {
-        unsigned done = 0;
-        for (; done + 2 <= k; done += 2) {
+        for (unsigned done = 0; done < k; done += 2) {
             const unsigned h = 1u << (k - done - 2);
             const unsigned groups = 1u << done;
             const unsigned first_group = group << done;
@@ -72,16 +83,6 @@ private:
                 }
             } else if constexpr (Lanes::WIDTH > 1) {
                 Lanes::radix4_units(base, groups, twiddles_, first_group, sine_factor_);
-            }
-        }
-        if (done < k) {
-            // One stage left, in groups of two values.
-            const unsigned groups = 1u << done;
-            const unsigned first_group = group << done;
-            if constexpr (Lanes::WIDTH > 1) {
-                Lanes::radix2_units(base, groups, twiddles_, first_group, sine_factor_);
-            } else {
-                for (unsigned i = 0; i < groups; ++i) radix2(base + 2 * i, first_group + i);
             }
         }
     }
@@ -94,21 +95,29 @@ private:
         }
     }
 
+    // The values at base, read from the caller's layout in the first pass.
+    template <bool FIRST>
+    static typename Lanes::Vec load(const Complex* p) {
+        if constexpr (FIRST) {
+            return Lanes::load_first(p);
+        } else {
+            return Lanes::load(p);
+        }
+    }
+
     // Two stages on group g of the first: the values at base + j, + h + j,
     // + 2h + j and + 3h + j, for j below h, with twiddle g for the first stage
-    // and 2g and 2g + 1 for the second. The first pass of all reads the
-    // caller's layout.
+    // and 2g and 2g + 1 for the second.
     template <bool FIRST>
     void radix4_pass(Complex* base, unsigned h, unsigned g) const {
         const auto w = Lanes::twiddle(twiddles_[g], sine_factor_);
         const auto w_low = Lanes::twiddle(twiddles_[2 * g], sine_factor_);
         const auto w_high = Lanes::twiddle(twiddles_[2 * g + 1], sine_factor_);
-        const auto load = [](const Complex* p) { return FIRST ? Lanes::load_first(p) : Lanes::load(p); };
         for (unsigned j = 0; j < h; j += Lanes::WIDTH) {
-            auto x0 = load(base + j);
-            auto x1 = load(base + h + j);
-            auto x2 = load(base + 2 * h + j);
-            auto x3 = load(base + 3 * h + j);
+            auto x0 = load<FIRST>(base + j);
+            auto x1 = load<FIRST>(base + h + j);
+            auto x2 = load<FIRST>(base + 2 * h + j);
+            auto x3 = load<FIRST>(base + 3 * h + j);
             Lanes::butterfly(x0, x2, w);
             Lanes::butterfly(x1, x3, w);
             Lanes::butterfly(x0, x1, w_low);
@@ -120,13 +129,17 @@ private:
         }
     }
 
-    // One stage on group g of two values.
-    void radix2(Complex* base, unsigned g) const {
-        auto a = Lanes::load(base);
-        auto b = Lanes::load(base + 1);
-        Lanes::butterfly(a, b, Lanes::twiddle(twiddles_[g], sine_factor_));
-        Lanes::store(base, a);
-        Lanes::store(base + 1, b);
+    // One stage on group g: the values at base + j and + h + j, for j below h.
+    template <bool FIRST>
+    void radix2_pass(Complex* base, unsigned h, unsigned g) const {
+        const auto w = Lanes::twiddle(twiddles_[g], sine_factor_);
+        for (unsigned j = 0; j < h; j += Lanes::WIDTH) {
+            auto a = load<FIRST>(base + j);
+            auto b = load<FIRST>(base + h + j);
+            Lanes::butterfly(a, b, w);
+            Lanes::store(base + j, a);
+            Lanes::store(base + h + j, b);
+        }
     }
 
     const Complex* twiddles_;
