@@ -92,9 +92,10 @@ TEST(FormatFixed, AgreesWithPrintfAwayFromTiesOverAllMagnitudes) {
 }
 
 TEST(FormatFixed, AgreesWithPrintfWhereRoundingHasWorkToDo) {
-    // Values from 1e-10 to 1e6, where the eighth decimal falls inside the mantissa.
+    // Values from 1e-10 to 1e18: the eighth decimal falls inside the mantissa
+    // up to 2^53 / 10^8, and beyond 9e10 the scaled value outgrows 64 bits.
     std::mt19937_64 random(512);
-    std::uniform_int_distribution<int> exponent(-34, 20);
+    std::uniform_int_distribution<int> exponent(-34, 60);
     std::uniform_real_distribution<double> mantissa(1.0, 2.0);
     for (int i = 0; i < 200000; ++i) {
         double value = std::ldexp(mantissa(random), exponent(random));

@@ -1,5 +1,7 @@
 #include "transform/kernels.h"
 
+#include <atomic>
+
 namespace transform_kernels {
 
 namespace {
@@ -37,8 +39,14 @@ const StagesKernel* all_kernels(std::size_t* count) {
 }
 
 const StagesKernel& fastest_kernel() {
-    static const StagesKernel& fastest = choose_fastest();
-    return fastest;
+    // Chosen on the first call. Threads that race to it choose the same.
+    static std::atomic<const StagesKernel*> fastest{nullptr};
+    const StagesKernel* kernel = fastest.load(std::memory_order_relaxed);
+    if (kernel == nullptr) {
+        kernel = &choose_fastest();
+        fastest.store(kernel, std::memory_order_relaxed);
+    }
+    return *kernel;
 }
 
 }  // namespace transform_kernels
