@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fresh_plan.h"
 #include "reference_fft.h"
 #include "transform/kernels.h"
 
@@ -57,14 +58,7 @@ std::vector<const StagesKernel*> runnable_kernels() {
     return runnable;
 }
 
-class Exactness : public testing::TestWithParam<int> {
-protected:
-    void SetUp() override { fft_plan = {}; }
-    void TearDown() override {
-        std::free(fft_plan.twiddles);
-        fft_plan = {};
-    }
-};
+class Exactness : public FreshPlan, public testing::WithParamInterface<int> {};
 
 TEST_P(Exactness, EveryKernelGivesTheBitsOfThePlainTransform) {
     const int log2_size = GetParam();

@@ -7,6 +7,7 @@
 
 #include "demo/driver.h"
 #include "demo/test_signal.h"
+#include "fresh_plan.h"
 #include "reference_dft.h"
 #include "transform/fft.h"
 
@@ -14,13 +15,8 @@ namespace {
 
 constexpr double EPSILON = std::numeric_limits<double>::epsilon();
 
-class Transform : public testing::Test {
+class Transform : public FreshPlan {
 protected:
-    void SetUp() override { fft_plan = {}; }
-    void TearDown() override {
-        std::free(fft_plan.twiddles);
-        fft_plan = {};
-    }
     void plan(int log2_size) {
         std::free(fft_plan.twiddles);
         ASSERT_NE(fft_init(static_cast<std::uint16_t>(1u << log2_size),

@@ -3,19 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "fresh_plan.h"
 #include "transform/fft.h"
 
 namespace {
 
-// Each test starts from the empty plan and releases the table it built.
-class Plan : public testing::Test {
-protected:
-    void SetUp() override { fft_plan = {}; }
-    void TearDown() override {
-        std::free(fft_plan.twiddles);
-        fft_plan = {};
-    }
-};
+using Plan = FreshPlan;
 
 struct ReverseCase {
     std::int16_t log2_size;
