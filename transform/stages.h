@@ -3,11 +3,11 @@
 // Stage s of an N-point transform (half = N / 2^(s+1)) has 2^s groups; group g
 // pairs element 2g*half + j with (2g+1)*half + j, for j below half, and uses
 // twiddle entry g. Every butterfly is the same operations on the same values
-// in any order that respects this, so the stages are run depth first: a
-// lone first stage where their number is odd, then two stages at a time over
-// a block, then each quarter of the block on its own, until a block fits the
-// level-1 cache and is finished there. The results are bit for bit those of
-// running the stages one after another.
+// in any order that respects this, so the stages are run depth first: three
+// stages at a time over a block, then each eighth of the block on its own,
+// until a block fits the level-1 cache; there two stages at a time across the
+// block. Small transforms with an odd number of stages start with a lone one.
+// The results are bit for bit those of running the stages one after another.
 //
 // `Lanes` does the arithmetic on WIDTH complex values at a time, and may keep
 // the values in memory in a layout of its own between the first pass and the
@@ -41,34 +41,39 @@ public:
 
     // All log2_size stages of the transform of the 2^log2_size values at data.
     void run(Complex* data, unsigned log2_size) const {
-        if (log2_size % 2 == 0) {
-            block(data, log2_size, 0, true);
+        if (log2_size % 2 == 1 && log2_size < RADIX8_MIN_LOG2) {
+            // A lone first stage: one group, after which the two halves are
+            // groups 0 and 1 of the next stage, each with an even number of
+            // stages left.
+            const unsigned half = 1u << (log2_size - 1);
+            radix2_pass<true>(data, half, 0);
+            if (log2_size == 1) return;
+            block(data, log2_size - 1, 0, false);
+            block(data + half, log2_size - 1, 1, false);
             return;
         }
-        // The lone stage: one group, after which the two halves are groups 0
-        // and 1 of the next stage, each with an even number of stages left.
-        const unsigned half = 1u << (log2_size - 1);
-        radix2_pass<true>(data, half, 0);
-        if (log2_size == 1) return;
-        block(data, log2_size - 1, 0, false);
-        block(data + half, log2_size - 1, 1, false);
+        block(data, log2_size, 0, true);
     }
 
 private:
     // A block of 2^LEAF_LOG2 values (16 KiB) is finished inside the level-1 cache.
     static constexpr unsigned LEAF_LOG2 = 10;
+    // From this many stages on, an odd number of them starts with three
+    // stages in one pass rather than with a lone one.
+    static constexpr unsigned RADIX8_MIN_LOG2 = 9;
 
-    // The block of 2^k values at base, k even, is group `group` of its first
-    // stage; runs that stage and the k - 1 after it on the block. `first`
-    // says that no stage has run yet.
+    // The block of 2^k values at base is group `group` of its first stage;
+    // runs that stage and the k - 1 after it on the block. `first` says that
+    // no stage has run yet. Above the leaves each pass takes three stages,
+    // which spares stores, and an odd k is at least 5.
     void block(Complex* base, unsigned k, unsigned group, bool first) const {
-        if (k <= LEAF_LOG2) {
+        if (k % 2 == 0 && k <= LEAF_LOG2) {
             leaf(base, k, group, first);
             return;
         }
-        const unsigned quarter = 1u << (k - 2);
-        radix4(base, quarter, group, first);
-        for (unsigned i = 0; i < 4; ++i) block(base + i * quarter, k - 2, 4 * group + i, false);
+        const unsigned eighth = 1u << (k - 3);
+        radix8(base, eighth, group, first);
+        for (unsigned i = 0; i < 8; ++i) block(base + i * eighth, k - 3, 8 * group + i, false);
     }
 
     // Like `block`, a stage pair at a time across the whole block.
@@ -92,6 +97,14 @@ private:
             radix4_pass<true>(base, h, g);
         } else {
             radix4_pass<false>(base, h, g);
+        }
+    }
+
+    void radix8(Complex* base, unsigned h, unsigned g, bool first) const {
+        if (first) {
+            radix8_pass<true>(base, h, g);
+        } else {
+            radix8_pass<false>(base, h, g);
         }
     }
 
@@ -126,6 +139,31 @@ private:
             Lanes::store(base + h + j, x1);
             Lanes::store(base + 2 * h + j, x2);
             Lanes::store(base + 3 * h + j, x3);
+        }
+    }
+
+    template <bool FIRST>
+    void radix8_pass(Complex* base, unsigned h, unsigned g) const {
+        const auto w = Lanes::twiddle(twiddles_[g], sine_factor_);
+        const auto w0 = Lanes::twiddle(twiddles_[2 * g], sine_factor_);
+        const auto w1 = Lanes::twiddle(twiddles_[2 * g + 1], sine_factor_);
+        const auto w00 = Lanes::twiddle(twiddles_[4 * g], sine_factor_);
+        const auto w01 = Lanes::twiddle(twiddles_[4 * g + 1], sine_factor_);
+        const auto w10 = Lanes::twiddle(twiddles_[4 * g + 2], sine_factor_);
+        const auto w11 = Lanes::twiddle(twiddles_[4 * g + 3], sine_factor_);
+        for (unsigned j = 0; j < h; j += Lanes::WIDTH) {
+            typename Lanes::Vec x[8];
+            for (unsigned t = 0; t < 8; ++t) x[t] = load<FIRST>(base + t * h + j);
+            for (unsigned t = 0; t < 4; ++t) Lanes::butterfly(x[t], x[t + 4], w);
+            Lanes::butterfly(x[0], x[2], w0);
+            Lanes::butterfly(x[1], x[3], w0);
+            Lanes::butterfly(x[4], x[6], w1);
+            Lanes::butterfly(x[5], x[7], w1);
+            Lanes::butterfly(x[0], x[1], w00);
+            Lanes::butterfly(x[2], x[3], w01);
+            Lanes::butterfly(x[4], x[5], w10);
+            Lanes::butterfly(x[6], x[7], w11);
+            for (unsigned t = 0; t < 8; ++t) Lanes::store(base + t * h + j, x[t]);
         }
     }
 
