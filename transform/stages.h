@@ -142,6 +142,9 @@ private:
         }
     }
 
+    // Three stages on group g of the first: the values at base + t*h + j, for
+    // t below 8 and j below h, with twiddle g for the first stage, 2g and
+    // 2g + 1 for the second, and 4g to 4g + 3 for the third.
     template <bool FIRST>
     void radix8_pass(Complex* base, unsigned h, unsigned g) const {
         const auto w = Lanes::twiddle(twiddles_[g], sine_factor_);
