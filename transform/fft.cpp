@@ -1,7 +1,6 @@
 #include "transform/fft.h"
 
 #include "transform/kernels.h"
-#include "transform/reorder.h"
 
 int transform_kernels::fft_with(const StagesKernel& kernel, Complex* data, int direction) {
     if (fft_plan.twiddles == nullptr) return 0;
@@ -9,7 +8,6 @@ int transform_kernels::fft_with(const StagesKernel& kernel, Complex* data, int d
     const auto log2_size = static_cast<unsigned>(fft_plan.log2_size);
 
     kernel.run(data, log2_size, fft_plan.twiddles, static_cast<double>(direction));
-    reorder(data, log2_size);
 
     if (direction == FFT_INVERSE) {
         // N is a power of two, so x * (1/N) is exact scaling, the same bits

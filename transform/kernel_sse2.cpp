@@ -4,8 +4,8 @@
 
 void transform_kernels::sse2_stages(Complex* data, unsigned log2_size, const Complex* twiddles,
                                     double sine_factor) {
-    // Below 8 points the first pass is narrower than the lanes need.
-    if (log2_size < 3) {
+    // Below 16 points the passes are narrower than the lanes need.
+    if (log2_size < 4) {
         portable_stages(data, log2_size, twiddles, sine_factor);
         return;
     }

@@ -9,7 +9,7 @@
 
 void transform_kernels::sse2_vex_stages(Complex* data, unsigned log2_size,
                                         const Complex* twiddles, double sine_factor) {
-    if (log2_size < 3) {
+    if (log2_size < 4) {
         portable_stages(data, log2_size, twiddles, sine_factor);
         return;
     }

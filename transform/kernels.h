@@ -1,5 +1,5 @@
-// The engine's kernels: each runs the butterfly stages of a transform with
-// its own instructions, all with the same bits as results. The transform uses
+// The engine's kernels: each runs the butterfly stages of a transform and its
+// reordering with its own instructions, all with the same bits as results. The transform uses
 // the fastest that this machine can run; the tests run each of them.
 #pragma once
 
@@ -9,7 +9,8 @@
 
 namespace transform_kernels {
 
-// The log2_size stages of the transform of the 2^log2_size values at data.
+// The log2_size stages of the transform of the 2^log2_size values at data and
+// the reordering: the unscaled result in natural order.
 using StagesFunction = void (*)(Complex* data, unsigned log2_size, const Complex* twiddles,
                                 double sine_factor);
 

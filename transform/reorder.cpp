@@ -59,12 +59,6 @@ constexpr ByteReversal byte_reversal() {
 
 constexpr ByteReversal REVERSED_BYTE = byte_reversal();
 
-// The lowest `bits` bits of v (below 2^16) reversed.
-unsigned reverse_low_bits(unsigned v, unsigned bits) {
-    const unsigned reversed16 = (unsigned{REVERSED_BYTE.of[v & 0xffu]} << 8) | REVERSED_BYTE.of[v >> 8];
-    return reversed16 >> (16 - bits);
-}
-
 // Above 2^8 points, in tiles that stay in the cache. An index splits into
 // its top TILE_BITS bits h, its middle bits m and its bottom TILE_BITS bits l;
 // reversing it reverses each part and exchanges h and l. So the 8 x 8 values
@@ -80,7 +74,7 @@ void reorder_tiled(Complex* data, unsigned bits) {
 
     Complex buffer[SIDE * SIDE];
     for (unsigned m = 0; m < (1u << middle_bits); ++m) {
-        const unsigned m_reversed = reverse_low_bits(m, middle_bits);
+        const unsigned m_reversed = transform_kernels::reverse_low_bits(m, middle_bits);
         if (m_reversed < m) continue;
         Complex* tile = data + (m << TILE_BITS);
         Complex* partner = data + (m_reversed << TILE_BITS);
@@ -99,6 +93,11 @@ void reorder_tiled(Complex* data, unsigned bits) {
 }
 
 }  // namespace
+
+unsigned transform_kernels::reverse_low_bits(unsigned v, unsigned bits) {
+    const unsigned reversed16 = (unsigned{REVERSED_BYTE.of[v & 0xffu]} << 8) | REVERSED_BYTE.of[v >> 8];
+    return reversed16 >> (16 - bits);
+}
 
 void transform_kernels::reorder(Complex* data, unsigned log2_size) {
     if (log2_size <= LISTED_BITS) {

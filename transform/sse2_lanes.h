@@ -8,7 +8,10 @@
 
 #include <emmintrin.h>
 
+#include <cstddef>
+
 #include "transform/fft.h"
+#include "transform/reorder.h"
 
 namespace {
 
@@ -50,20 +53,28 @@ struct Sse2Lanes {
         a = {_mm_add_pd(a.re, tr), _mm_add_pd(a.im, ti)};
     }
 
-    // The last two stages on consecutive groups of four values.
-    static void radix4_units(Complex* base, unsigned units, const Complex* twiddles,
-                             unsigned first, double sine_factor) {
-        const __m128d factor = _mm_set1_pd(sine_factor);
-        for (unsigned i = 0; i < units; ++i, base += 4) {
-            const unsigned g = first + i;
-            Vec x = load(base);      // values 0 and 1
-            Vec y = load(base + 2);  // values 2 and 3
-            butterfly(x, y, twiddle(twiddles[g], sine_factor));
-            // Values 0 and 2 against 1 and 3, with twiddles 2g and 2g + 1.
-            Vec a = {_mm_unpacklo_pd(x.re, y.re), _mm_unpacklo_pd(x.im, y.im)};
-            Vec b = {_mm_unpackhi_pd(x.re, y.re), _mm_unpackhi_pd(x.im, y.im)};
-            butterfly(a, b, twiddle_pair(twiddles + 2 * g, factor));
-            store_joined(base, a, b);
+    // The last two stages and the reordering, together. The last stage but
+    // one has a group of four values for every u below N/4, at 4u to 4u + 3,
+    // with twiddle u, then 2u and 2u + 1 for the last. Index 4u + l, with u
+    // split into its top two bits h and the rest m, goes to its bit reversal:
+    // (l reversed) * N/4 + 4 * (m reversed) + (h reversed). So the four
+    // groups with the same m fill the positions of the four with m reversed,
+    // and each such pair of quartets is read whole before it is written.
+    static void last_stages_in_order(Complex* data, unsigned log2_size, const Complex* twiddles,
+                                     double sine_factor) {
+        const unsigned middle_bits = log2_size - 4;
+        const std::size_t quarter = std::size_t{1} << (log2_size - 2);
+        for (unsigned m = 0; m < (1u << middle_bits); ++m) {
+            const unsigned m_reversed = transform_kernels::reverse_low_bits(m, middle_bits);
+            if (m_reversed < m) continue;
+            Vec quartet[4][2];
+            Vec partner[4][2];
+            load_quartet(data, quarter, m, quartet);
+            if (m_reversed != m) load_quartet(data, quarter, m_reversed, partner);
+            finish_quartet(data, quarter, m, m_reversed, quartet, twiddles, sine_factor);
+            if (m_reversed != m) {
+                finish_quartet(data, quarter, m_reversed, m, partner, twiddles, sine_factor);
+            }
         }
     }
 
@@ -79,13 +90,38 @@ private:
         return {_mm_unpacklo_pd(w0, w1), _mm_mul_pd(_mm_unpackhi_pd(w0, w1), sine_factor)};
     }
 
-    // With a = (v0, v2) and b = (v1, v3): stores v0, v1, v2, v3 in the
-    // caller's layout.
-    static void store_joined(Complex* base, const Vec& a, const Vec& b) {
-        _mm_storeu_pd(&base[0].re, _mm_unpacklo_pd(a.re, a.im));
-        _mm_storeu_pd(&base[1].re, _mm_unpacklo_pd(b.re, b.im));
-        _mm_storeu_pd(&base[2].re, _mm_unpackhi_pd(a.re, a.im));
-        _mm_storeu_pd(&base[3].re, _mm_unpackhi_pd(b.re, b.im));
+    // The groups of four values at 4u, for u = h * N/16 + m and h below 4.
+    static void load_quartet(const Complex* data, std::size_t quarter, unsigned m, Vec (&groups)[4][2]) {
+        for (unsigned h = 0; h < 4; ++h) {
+            const Complex* group = data + h * quarter + 4 * m;
+            groups[h][0] = load(group);      // values 0 and 1
+            groups[h][1] = load(group + 2);  // values 2 and 3
+        }
+    }
+
+    // The last two stages on the quartet with middle m, its values stored
+    // where the reordering puts them, among the positions of the quartet
+    // with middle `target`.
+    static void finish_quartet(Complex* data, std::size_t quarter, unsigned m, unsigned target,
+                               Vec (&groups)[4][2], const Complex* twiddles, double sine_factor) {
+        constexpr unsigned REVERSED[4] = {0, 2, 1, 3};
+        const __m128d factor = _mm_set1_pd(sine_factor);
+        for (unsigned h = 0; h < 4; ++h) {
+            const std::size_t u = h * (quarter / 4) + m;
+            Vec& x = groups[h][0];
+            Vec& y = groups[h][1];
+            butterfly(x, y, twiddle(twiddles[u], sine_factor));
+            // Values 0 and 2 against 1 and 3, with twiddles 2u and 2u + 1.
+            Vec a = {_mm_unpacklo_pd(x.re, y.re), _mm_unpacklo_pd(x.im, y.im)};
+            Vec b = {_mm_unpackhi_pd(x.re, y.re), _mm_unpackhi_pd(x.im, y.im)};
+            butterfly(a, b, twiddle_pair(twiddles + 2 * u, factor));
+            // Value l goes to (l reversed) * N/4 + 4 * target + (h reversed).
+            Complex* column = data + 4 * target + REVERSED[h];
+            _mm_storeu_pd(&column[0].re, _mm_unpacklo_pd(a.re, a.im));                 // l = 0
+            _mm_storeu_pd(&column[2 * quarter].re, _mm_unpacklo_pd(b.re, b.im));       // l = 1
+            _mm_storeu_pd(&column[quarter].re, _mm_unpackhi_pd(a.re, a.im));           // l = 2
+            _mm_storeu_pd(&column[3 * quarter].re, _mm_unpackhi_pd(b.re, b.im));       // l = 3
+        }
     }
 };
 

@@ -7,7 +7,9 @@
 // stages at a time over a block, then each eighth of the block on its own,
 // until a block fits the level-1 cache; there two stages at a time across the
 // block. Small transforms with an odd number of stages start with a lone one.
-// The results are bit for bit those of running the stages one after another.
+// Then the values are put in natural order. The results are bit for bit
+// those of running the stages one after another and then the exchanges of
+// the reordering.
 //
 // `Lanes` does the arithmetic on WIDTH complex values at a time, and may keep
 // the values in memory in a layout of its own between the first pass and the
@@ -20,16 +22,15 @@
 //     computed as tr = b.re*wr + b.im*wi and ti = b.im*wr - b.re*wi, b
 //     becomes a - t and a becomes a + t;
 // and, where WIDTH is above 1, the last two stages, whose groups are
-// narrower than the lanes, across groups, writing the caller's layout back:
-//   radix4_units(base, units, twiddles, first, sine_factor), on `units`
-//     consecutive groups of four values, the first of them group `first` of
-//     the last stage but one.
-// With WIDTH above 1 the first pass must span at least 2 * WIDTH values:
-// 2^log2_size at least 4 * WIDTH.
+// narrower than the lanes, together with the reordering, writing the caller's
+// layout back:
+//   last_stages_in_order(data, log2_size, twiddles, sine_factor).
+// With WIDTH above 1 the transform must have at least 16 points.
 // This header is included by each kernel's own source file only.
 #pragma once
 
 #include "transform/fft.h"
+#include "transform/reorder.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ public:
     Stages(const Complex* twiddles, double sine_factor)
         : twiddles_(twiddles), sine_factor_(sine_factor) {}
 
-    // All log2_size stages of the transform of the 2^log2_size values at data.
+    // All log2_size stages of the transform of the 2^log2_size values at
+    // data, and the reordering: the result in natural order.
     void run(Complex* data, unsigned log2_size) const {
         if (log2_size % 2 == 1 && log2_size < RADIX8_MIN_LOG2) {
             // A lone first stage: one group, after which the two halves are
@@ -47,12 +49,18 @@ public:
             // stages left.
             const unsigned half = 1u << (log2_size - 1);
             radix2_pass<true>(data, half, 0);
-            if (log2_size == 1) return;
-            block(data, log2_size - 1, 0, false);
-            block(data + half, log2_size - 1, 1, false);
-            return;
+            if (log2_size > 1) {
+                block(data, log2_size - 1, 0, false);
+                block(data + half, log2_size - 1, 1, false);
+            }
+        } else {
+            block(data, log2_size, 0, true);
         }
-        block(data, log2_size, 0, true);
+        if constexpr (Lanes::WIDTH > 1) {
+            Lanes::last_stages_in_order(data, log2_size, twiddles_, sine_factor_);
+        } else {
+            transform_kernels::reorder(data, log2_size);
+        }
     }
 
 private:
@@ -82,12 +90,11 @@ private:
             const unsigned h = 1u << (k - done - 2);
             const unsigned groups = 1u << done;
             const unsigned first_group = group << done;
-            if (h >= Lanes::WIDTH) {
-                for (unsigned i = 0; i < groups; ++i) {
-                    radix4(base + 4 * i * h, h, first_group + i, first && done == 0);
-                }
-            } else if constexpr (Lanes::WIDTH > 1) {
-                Lanes::radix4_units(base, groups, twiddles_, first_group, sine_factor_);
+            // Narrower groups are the last two stages, which the lanes run
+            // with the reordering once every block is done.
+            if (h < Lanes::WIDTH) break;
+            for (unsigned i = 0; i < groups; ++i) {
+                radix4(base + 4 * i * h, h, first_group + i, first && done == 0);
             }
         }
     }
