@@ -69,6 +69,9 @@ private:
     // From this many stages on, an odd number of them starts with three
     // stages in one pass rather than with a lone one.
     static constexpr unsigned RADIX8_MIN_LOG2 = 9;
+    // Leaves of at least 2^RADIX8_LEAF_LOG2 values take three stages a pass
+    // too, wherever what is left can still end in pairs.
+    static constexpr unsigned RADIX8_LEAF_LOG2 = 8;
 
     // The block of 2^k values at base is group `group` of its first stage;
     // runs that stage and the k - 1 after it on the block. `first` says that
@@ -84,18 +87,29 @@ private:
         for (unsigned i = 0; i < 8; ++i) block(base + i * eighth, k - 3, 8 * group + i, false);
     }
 
-    // Like `block`, a stage pair at a time across the whole block.
+    // Like `block`, a pass at a time across the whole block: three stages or
+    // two.
     void leaf(Complex* base, unsigned k, unsigned group, bool first) const {
-        for (unsigned done = 0; done < k; done += 2) {
-            const unsigned h = 1u << (k - done - 2);
+        for (unsigned done = 0; done < k;) {
+            const unsigned left = k - done;
             const unsigned groups = 1u << done;
             const unsigned first_group = group << done;
+            if (k >= RADIX8_LEAF_LOG2 && left >= 5 && left != 6) {
+                const unsigned h = 1u << (left - 3);
+                for (unsigned i = 0; i < groups; ++i) {
+                    radix8(base + 8 * i * h, h, first_group + i, first && done == 0);
+                }
+                done += 3;
+                continue;
+            }
+            const unsigned h = 1u << (left - 2);
             // Narrower groups are the last two stages, which the lanes run
             // with the reordering once every block is done.
             if (h < Lanes::WIDTH) break;
             for (unsigned i = 0; i < groups; ++i) {
                 radix4(base + 4 * i * h, h, first_group + i, first && done == 0);
             }
+            done += 2;
         }
     }
 
