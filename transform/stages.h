@@ -5,9 +5,9 @@
 // twiddle entry g. Every butterfly is the same operations on the same values
 // in any order that respects this, so the stages are run depth first: three
 // stages at a time over a block, then each eighth of the block on its own,
-// until a block fits the level-1 cache; there two stages at a time across the
-// block. Small transforms with an odd number of stages start with a lone one.
-// Then the values are put in natural order. The results are bit for bit
+// until a block fits the level-1 cache; there a pass of three stages or two
+// at a time across the block. Small transforms with an odd number of stages
+// start with a lone one. Then the values are put in natural order. The results are bit for bit
 // those of running the stages one after another and then the exchanges of
 // the reordering.
 //
