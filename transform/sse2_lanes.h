@@ -30,15 +30,12 @@ struct Sse2Lanes {
         return {_mm_set1_pd(entry.re), _mm_set1_pd(sine_factor * entry.im)};
     }
 
-    // The values p[0] and p[1], from the split layout.
-    static Vec load(const Complex* p) {
-        const double* pair = &p->re;
-        return {_mm_loadu_pd(pair), _mm_loadu_pd(pair + 2)};
-    }
+    // The values p[0] and p[1], from the split layout: their real parts
+    // where p[0] is, their imaginary parts where p[1] is.
+    static Vec load(const Complex* p) { return {_mm_loadu_pd(&p[0].re), _mm_loadu_pd(&p[1].re)}; }
     static void store(Complex* p, const Vec& v) {
-        double* pair = &p->re;
-        _mm_storeu_pd(pair, v.re);
-        _mm_storeu_pd(pair + 2, v.im);
+        _mm_storeu_pd(&p[0].re, v.re);
+        _mm_storeu_pd(&p[1].re, v.im);
     }
 
     // The values p[0] and p[1], from the caller's layout.
