@@ -1,13 +1,6 @@
-#include "transform/kernels.h"
-#include "transform/sse2_lanes.h"
-#include "transform/stages.h"
+#include "transform/sse2_kernel.h"
 
 void transform_kernels::sse2_stages(Complex* data, unsigned log2_size, const Complex* twiddles,
                                     double sine_factor) {
-    // Below 16 points the passes are narrower than the lanes need.
-    if (log2_size < 4) {
-        portable_stages(data, log2_size, twiddles, sine_factor);
-        return;
-    }
-    Stages<Sse2Lanes>(twiddles, sine_factor).run(data, log2_size);
+    run_sse2_stages(data, log2_size, twiddles, sine_factor);
 }

@@ -3,15 +3,9 @@
 // two-operand form. Called only where the processor has AVX. Nothing here has
 // external linkage but the one function, so that no AVX code stands in for
 // an inline function of another source file.
-#include "transform/kernels.h"
-#include "transform/sse2_lanes.h"
-#include "transform/stages.h"
+#include "transform/sse2_kernel.h"
 
 void transform_kernels::sse2_vex_stages(Complex* data, unsigned log2_size,
                                         const Complex* twiddles, double sine_factor) {
-    if (log2_size < 4) {
-        portable_stages(data, log2_size, twiddles, sine_factor);
-        return;
-    }
-    Stages<Sse2Lanes>(twiddles, sine_factor).run(data, log2_size);
+    run_sse2_stages(data, log2_size, twiddles, sine_factor);
 }
