@@ -1,6 +1,7 @@
 // The engine's kernels: each runs the butterfly stages of a transform and its
-// reordering with its own instructions, all with the same bits as results. The transform uses
-// the fastest that this machine can run; the tests run each of them.
+// reordering with its own instructions, all with the same bits as results.
+// The transform uses the fastest that this machine can run; the tests run
+// each of them.
 #pragma once
 
 #include <cstddef>
