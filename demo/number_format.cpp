@@ -104,7 +104,7 @@ public:
         }
         std::fill(limbs_, limbs_ + whole, 0u);
         size_ += whole + 1;
-        while (size_ > 1 && limbs_[size_ - 1] == 0) --size_;
+        trim();
     }
 
     void shift_right(unsigned bits) {
@@ -122,7 +122,7 @@ public:
             limbs_[i] = low | high;
         }
         size_ -= whole;
-        while (size_ > 1 && limbs_[size_ - 1] == 0) --size_;
+        trim();
     }
 
     bool bit(unsigned index) const {
@@ -151,7 +151,7 @@ public:
                 rest.limbs_[i] = static_cast<std::uint32_t>(current / 1000000000u);
                 remainder = current % 1000000000u;
             }
-            while (rest.size_ > 1 && rest.limbs_[rest.size_ - 1] == 0) --rest.size_;
+            rest.trim();
             chunks[count++] = static_cast<std::uint32_t>(remainder);
         }
         std::size_t size = decimal_digits(chunks[count - 1], out);
@@ -166,6 +166,11 @@ public:
     }
 
 private:
+    // Drops leading zero limbs, keeping at least one.
+    void trim() {
+        while (size_ > 1 && limbs_[size_ - 1] == 0) --size_;
+    }
+
     std::uint32_t limbs_[36];
     std::size_t size_;
 };
