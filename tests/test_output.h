@@ -1,7 +1,10 @@
-// Helpers for tests that read what a function writes to a stream.
+// Helpers for tests that read what a function or a program writes.
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,14 @@ public:
 private:
     std::FILE* file_;
 };
+
+// The whole of a file, byte for byte.
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // Splits text after every "\n"; each piece keeps its line end.
 inline std::vector<std::string> split_lines(const std::string& text) {
