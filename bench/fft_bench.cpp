@@ -62,6 +62,10 @@ void fftw(benchmark::State& state, unsigned flags) {
     const std::vector<double> values = test_data(n);
     AlignedBuffer buffer(values);
     auto* data = reinterpret_cast<fftw_complex*>(buffer.data);
+    // FFTW keeps what FFTW_MEASURE learns as wisdom and reuses it in later
+    // plans of the same size, FFTW_ESTIMATE ones included. Forgotten first,
+    // each plan is the one its own flag makes.
+    fftw_forget_wisdom();
     fftw_plan plan = fftw_plan_dft_1d(static_cast<int>(n), data, data, FFTW_FORWARD, flags);
     // FFTW_MEASURE overwrites the buffer while it plans.
     std::memcpy(buffer.data, values.data(), values.size() * sizeof(double));
