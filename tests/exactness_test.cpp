@@ -99,4 +99,20 @@ TEST(Kernels, ThePortableKernelIsAlwaysThere) {
     EXPECT_EQ(&transform_kernels::fastest_kernel(), runnable.back());
 }
 
+#if defined(__x86_64__)
+// The engine asks the processor itself; libgcc's answer is the oracle.
+TEST(Kernels, TheVexKernelRunsExactlyWhereTheProcessorHasAvx) {
+    std::size_t count = 0;
+    const StagesKernel* kernels = transform_kernels::all_kernels(&count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::string(kernels[i].name) == "sse2-vex") {
+            __builtin_cpu_init();
+            EXPECT_EQ(kernels[i].available(), __builtin_cpu_supports("avx") != 0);
+            return;
+        }
+    }
+    GTEST_SKIP() << "the engine is built without the VEX kernel";
+}
+#endif
+
 }  // namespace
