@@ -5,16 +5,13 @@
 #include "demo/driver.h"
 #include "expected_output.h"
 #include "failing_allocation.h"
+#include "fresh_plan.h"
 #include "test_output.h"
 #include "transform/fft.h"
 
 namespace {
 
-class AllocationFailure : public testing::Test {
-protected:
-    void SetUp() override { fft_plan = {}; }
-    void TearDown() override { fft_plan = {}; }
-};
+using AllocationFailure = FreshPlan;
 
 TEST_F(AllocationFailure, AtTheStartLeavesTheEmptyPlan) {
     {
