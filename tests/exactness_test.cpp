@@ -105,7 +105,7 @@ TEST(Kernels, TheVexKernelRunsExactlyWhereTheProcessorHasAvx) {
     std::size_t count = 0;
     const StagesKernel* kernels = transform_kernels::all_kernels(&count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (std::string(kernels[i].name) == "sse2-vex") {
+        if (std::string(kernels[i].name) == "avx") {
             __builtin_cpu_init();
             EXPECT_EQ(kernels[i].available(), __builtin_cpu_supports("avx") != 0);
             return;

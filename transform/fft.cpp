@@ -1,17 +1,20 @@
+// The transform: the plan's stages by the fastest kernel, then the scaling
+// of the inverse.
 #include "transform/fft.h"
 
 #include "transform/kernels.h"
 
 int transform_kernels::fft_with(const StagesKernel& kernel, Complex* data, int direction) {
-    if (fft_plan.twiddles == nullptr) return 0;
-    const unsigned size = fft_plan.size;
+    const Complex* const twiddles = fft_plan.twiddles;
+    if (twiddles == nullptr) return 0;
     const auto log2_size = static_cast<unsigned>(fft_plan.log2_size);
 
-    kernel.run(data, log2_size, fft_plan.twiddles, static_cast<double>(direction));
+    kernel.stages->of[log2_size](data, log2_size, twiddles, static_cast<double>(direction));
 
     if (direction == FFT_INVERSE) {
         // N is a power of two, so x * (1/N) is exact scaling, the same bits
         // as x / N for every x, and faster.
+        const unsigned size = fft_plan.size;
         const double reciprocal = 1.0 / static_cast<double>(size);
         for (unsigned k = 0; k < size; ++k) {
             data[k].re *= reciprocal;

@@ -1,8 +1,6 @@
-#include "transform/kernels.h"
+// The portable kernel: plain C++, one complex value at a time, on every
+// platform.
+#include "transform/kernel_sizes.h"
 #include "transform/scalar_lanes.h"
-#include "transform/stages.h"
 
-void transform_kernels::portable_stages(Complex* data, unsigned log2_size,
-                                        const Complex* twiddles, double sine_factor) {
-    Stages<ScalarLanes>(twiddles, sine_factor).run(data, log2_size);
-}
+constexpr transform_kernels::SizeTable transform_kernels::PORTABLE_STAGES = size_table<ScalarLanes>();

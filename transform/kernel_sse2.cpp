@@ -1,6 +1,5 @@
-#include "transform/sse2_kernel.h"
+// The SSE2 kernel, two complex values at a time, for every x86-64 processor.
+#include "transform/kernel_sizes.h"
+#include "transform/sse2_lanes.h"
 
-void transform_kernels::sse2_stages(Complex* data, unsigned log2_size, const Complex* twiddles,
-                                    double sine_factor) {
-    run_sse2_stages(data, log2_size, twiddles, sine_factor);
-}
+constexpr transform_kernels::SizeTable transform_kernels::SSE2_STAGES = size_table<Sse2Lanes>();

@@ -1,8 +1,9 @@
+// The list of the engine's kernels and the choice of the fastest.
 #include "transform/kernels.h"
 
 #include <atomic>
 
-#ifdef FFTDEMO_SSE2_VEX_KERNEL
+#ifdef FFTDEMO_AVX_KERNEL
 #include <cpuid.h>
 #endif
 
@@ -10,7 +11,7 @@ namespace transform_kernels {
 
 namespace {
 
-#ifdef FFTDEMO_SSE2_VEX_KERNEL
+#ifdef FFTDEMO_AVX_KERNEL
 // Whether the processor has AVX and the system saves the AVX registers: one
 // cpuid and one xgetbv, asked when the first transform runs. (libgcc's
 // __builtin_cpu_supports would bring in a start-up constructor that runs a
@@ -27,13 +28,16 @@ bool has_avx() {
 }
 #endif
 
+bool always() { return true; }
+
+// Fastest last.
 const StagesKernel KERNELS[] = {
-    {"portable", [] { return true; }, portable_stages},
+    {"portable", always, &PORTABLE_STAGES},
 #ifdef FFTDEMO_SSE2_KERNEL
-    {"sse2", [] { return true; }, sse2_stages},
+    {"sse2", always, &SSE2_STAGES},
 #endif
-#ifdef FFTDEMO_SSE2_VEX_KERNEL
-    {"sse2-vex", has_avx, sse2_vex_stages},
+#ifdef FFTDEMO_AVX_KERNEL
+    {"avx", has_avx, &AVX_STAGES},
 #endif
 };
 

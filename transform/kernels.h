@@ -15,10 +15,17 @@ namespace transform_kernels {
 using StagesFunction = void (*)(Complex* data, unsigned log2_size, const Complex* twiddles,
                                 double sine_factor);
 
+// A kernel's stages for every size, by log2 size (kernel_sizes.h says which
+// code runs which size).
+constexpr unsigned LOG2_SIZES = 16;
+struct SizeTable {
+    StagesFunction of[LOG2_SIZES];
+};
+
 struct StagesKernel {
     const char* name;
     bool (*available)();  // whether this machine can run it
-    StagesFunction run;
+    const SizeTable* stages;
 };
 
 // Every kernel built into the engine, the portable one first.
@@ -31,14 +38,12 @@ const StagesKernel& fastest_kernel();
 int fft_with(const StagesKernel& kernel, Complex* data, int direction);
 
 // Each defined in a source file of its own, built for its instructions.
-void portable_stages(Complex* data, unsigned log2_size, const Complex* twiddles,
-                     double sine_factor);
+extern const SizeTable PORTABLE_STAGES;
 #ifdef FFTDEMO_SSE2_KERNEL
-void sse2_stages(Complex* data, unsigned log2_size, const Complex* twiddles, double sine_factor);
+extern const SizeTable SSE2_STAGES;
 #endif
-#ifdef FFTDEMO_SSE2_VEX_KERNEL
-void sse2_vex_stages(Complex* data, unsigned log2_size, const Complex* twiddles,
-                     double sine_factor);
+#ifdef FFTDEMO_AVX_KERNEL
+extern const SizeTable AVX_STAGES;
 #endif
 
 }  // namespace transform_kernels

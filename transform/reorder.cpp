@@ -1,14 +1,14 @@
+// The reordering of the portable kernel: listed exchanges for small sizes,
+// tiles through a buffer on the stack above.
 #include "transform/reorder.h"
 
 #include <cstdint>
 
+#include "transform/bits.h"
+
 namespace {
 
-constexpr unsigned reverse_bits(unsigned v, unsigned bits) {
-    unsigned reversed = 0;
-    for (unsigned i = 0; i < bits; ++i) reversed = (reversed << 1) | ((v >> i) & 1u);
-    return reversed;
-}
+using transform_bits::reverse_bits;
 
 // Up to 2^8 points: the exchanges of each size, listed once at compile time.
 constexpr unsigned LISTED_BITS = 8;
@@ -47,18 +47,6 @@ void reorder_listed(Complex* data, unsigned bits) {
     for (unsigned i = 0; i < list.count; ++i) swap(data[list.pairs[i][0]], data[list.pairs[i][1]]);
 }
 
-struct ByteReversal {
-    std::uint8_t of[256];
-};
-
-constexpr ByteReversal byte_reversal() {
-    ByteReversal table{};
-    for (unsigned v = 0; v < 256; ++v) table.of[v] = static_cast<std::uint8_t>(reverse_bits(v, 8));
-    return table;
-}
-
-constexpr ByteReversal REVERSED_BYTE = byte_reversal();
-
 // Above 2^8 points, in tiles that stay in the cache. An index splits into
 // its top TILE_BITS bits h, its middle bits m and its bottom TILE_BITS bits l;
 // reversing it reverses each part and exchanges h and l. So the 8 x 8 values
@@ -68,22 +56,22 @@ constexpr ByteReversal REVERSED_BYTE = byte_reversal();
 void reorder_tiled(Complex* data, unsigned bits) {
     constexpr unsigned TILE_BITS = 3;
     constexpr unsigned SIDE = 1u << TILE_BITS;
-    constexpr unsigned char REVERSED[SIDE] = {0, 4, 2, 6, 1, 5, 3, 7};
+    constexpr auto REVERSED = transform_bits::reversals<TILE_BITS>();
     const unsigned middle_bits = bits - 2 * TILE_BITS;
     const unsigned row = 1u << (bits - TILE_BITS);
 
     Complex buffer[SIDE * SIDE];
     for (unsigned m = 0; m < (1u << middle_bits); ++m) {
-        const unsigned m_reversed = transform_kernels::reverse_low_bits(m, middle_bits);
+        const unsigned m_reversed = reverse_bits(m, middle_bits);
         if (m_reversed < m) continue;
         Complex* tile = data + (m << TILE_BITS);
         Complex* partner = data + (m_reversed << TILE_BITS);
         for (unsigned h = 0; h < SIDE; ++h) {
-            for (unsigned l = 0; l < SIDE; ++l) buffer[REVERSED[l] * SIDE + REVERSED[h]] = tile[h * row + l];
+            for (unsigned l = 0; l < SIDE; ++l) buffer[REVERSED.of[l] * SIDE + REVERSED.of[h]] = tile[h * row + l];
         }
         if (partner != tile) {
             for (unsigned h = 0; h < SIDE; ++h) {
-                for (unsigned l = 0; l < SIDE; ++l) tile[h * row + l] = partner[REVERSED[l] * row + REVERSED[h]];
+                for (unsigned l = 0; l < SIDE; ++l) tile[h * row + l] = partner[REVERSED.of[l] * row + REVERSED.of[h]];
             }
         }
         for (unsigned h = 0; h < SIDE; ++h) {
@@ -93,11 +81,6 @@ void reorder_tiled(Complex* data, unsigned bits) {
 }
 
 }  // namespace
-
-unsigned transform_kernels::reverse_low_bits(unsigned v, unsigned bits) {
-    const unsigned reversed16 = (unsigned{REVERSED_BYTE.of[v & 0xffu]} << 8) | REVERSED_BYTE.of[v >> 8];
-    return reversed16 >> (16 - bits);
-}
 
 void transform_kernels::reorder(Complex* data, unsigned log2_size) {
     if (log2_size <= LISTED_BITS) {

@@ -10,7 +10,4 @@ namespace transform_kernels {
 // Reorders the 2^log2_size values at data, log2_size from 0 to 15.
 void reorder(Complex* data, unsigned log2_size);
 
-// The lowest `bits` bits of v (below 2^16) in reverse order; 0 when bits is 0.
-unsigned reverse_low_bits(unsigned v, unsigned bits);
-
 }  // namespace transform_kernels

@@ -11,7 +11,8 @@
 #include <cstddef>
 
 #include "transform/fft.h"
-#include "transform/reorder.h"
+#include "transform/bits.h"
+#include "transform/quartet_twiddles.h"
 
 namespace {
 
@@ -50,27 +51,41 @@ struct Sse2Lanes {
         a = {_mm_add_pd(a.re, tr), _mm_add_pd(a.im, ti)};
     }
 
-    // The last two stages and the reordering, together. The last stage but
-    // one has a group of four values for every u below N/4, at 4u to 4u + 3,
-    // with twiddle u, then 2u and 2u + 1 for the last. Index 4u + l, with u
-    // split into its top two bits h and the rest m, goes to its bit reversal:
-    // (l reversed) * N/4 + 4 * (m reversed) + (h reversed). So the four
-    // groups with the same m fill the positions of the four with m reversed,
-    // and each such pair of quartets is read whole before it is written.
-    static void last_stages_in_order(Complex* data, unsigned log2_size, const Complex* twiddles,
-                                     double sine_factor) {
-        const unsigned middle_bits = log2_size - 4;
-        const std::size_t quarter = std::size_t{1} << (log2_size - 2);
-        for (unsigned m = 0; m < (1u << middle_bits); ++m) {
-            const unsigned m_reversed = transform_kernels::reverse_low_bits(m, middle_bits);
-            if (m_reversed < m) continue;
-            Vec quartet[4][2];
-            Vec partner[4][2];
-            load_quartet(data, quarter, m, quartet);
-            if (m_reversed != m) load_quartet(data, quarter, m_reversed, partner);
-            finish_quartet(data, quarter, m, m_reversed, quartet, twiddles, sine_factor);
-            if (m_reversed != m) {
-                finish_quartet(data, quarter, m_reversed, m, partner, twiddles, sine_factor);
+    // The last two stages on the four groups of one middle, `quartet[h]`
+    // holding group u_h as values 0 and 1, then 2 and 3, and their values
+    // written where the reordering puts them: value l of group h at
+    // (l reversed) * quarter + (h reversed) from `column`.
+    static void finish_quartets(Vec (&quartet)[4][2], Complex* column, std::size_t quarter,
+                                const transform_layout::QuartetTwiddles& w, double sine_factor) {
+        for (unsigned h = 0; h < 4; ++h) {
+            butterfly(quartet[h][0], quartet[h][1],
+                      {_mm_set1_pd(w.re[h]), _mm_set1_pd(sine_factor * w.im[h])});
+        }
+        // Groups 0 and 1 side by side, then 2 and 3: value 0 of both against
+        // value 1, with entries 2u, and value 2 against value 3, with 2u + 1.
+        const __m128d factor = _mm_set1_pd(sine_factor);
+        for (unsigned h = 0; h < 4; h += 2) {
+            const Twiddle even = {_mm_loadu_pd(&w.even_re[h]),
+                                  _mm_mul_pd(factor, _mm_loadu_pd(&w.even_im[h]))};
+            const Twiddle odd = {_mm_loadu_pd(&w.odd_re[h]),
+                                 _mm_mul_pd(factor, _mm_loadu_pd(&w.odd_im[h]))};
+            Vec value[4];
+            for (unsigned part = 0; part < 2; ++part) {
+                const Vec& first = quartet[h][part];
+                const Vec& second = quartet[h + 1][part];
+                value[2 * part] = {_mm_unpacklo_pd(first.re, second.re),
+                                   _mm_unpacklo_pd(first.im, second.im)};
+                value[2 * part + 1] = {_mm_unpackhi_pd(first.re, second.re),
+                                       _mm_unpackhi_pd(first.im, second.im)};
+            }
+            butterfly(value[0], value[1], even);
+            butterfly(value[2], value[3], odd);
+            for (unsigned l = 0; l < 4; ++l) {
+                Complex* row = column + transform_bits::reverse_bits(l, 2) * quarter;
+                _mm_storeu_pd(&row[transform_bits::reverse_bits(h, 2)].re,
+                              _mm_unpacklo_pd(value[l].re, value[l].im));
+                _mm_storeu_pd(&row[transform_bits::reverse_bits(h + 1, 2)].re,
+                              _mm_unpackhi_pd(value[l].re, value[l].im));
             }
         }
     }
@@ -78,47 +93,6 @@ struct Sse2Lanes {
 private:
     static Vec split(__m128d first, __m128d second) {
         return {_mm_unpacklo_pd(first, second), _mm_unpackhi_pd(first, second)};
-    }
-
-    // Twiddles g and g + 1 of the table, one for each lane.
-    static Twiddle twiddle_pair(const Complex* entries, __m128d sine_factor) {
-        const __m128d w0 = _mm_loadu_pd(&entries[0].re);
-        const __m128d w1 = _mm_loadu_pd(&entries[1].re);
-        return {_mm_unpacklo_pd(w0, w1), _mm_mul_pd(_mm_unpackhi_pd(w0, w1), sine_factor)};
-    }
-
-    // The groups of four values at 4u, for u = h * N/16 + m and h below 4.
-    static void load_quartet(const Complex* data, std::size_t quarter, unsigned m, Vec (&groups)[4][2]) {
-        for (unsigned h = 0; h < 4; ++h) {
-            const Complex* group = data + h * quarter + 4 * m;
-            groups[h][0] = load(group);      // values 0 and 1
-            groups[h][1] = load(group + 2);  // values 2 and 3
-        }
-    }
-
-    // The last two stages on the quartet with middle m, its values stored
-    // where the reordering puts them, among the positions of the quartet
-    // with middle `target`.
-    static void finish_quartet(Complex* data, std::size_t quarter, unsigned m, unsigned target,
-                               Vec (&groups)[4][2], const Complex* twiddles, double sine_factor) {
-        constexpr unsigned REVERSED[4] = {0, 2, 1, 3};
-        const __m128d factor = _mm_set1_pd(sine_factor);
-        for (unsigned h = 0; h < 4; ++h) {
-            const std::size_t u = h * (quarter / 4) + m;
-            Vec& x = groups[h][0];
-            Vec& y = groups[h][1];
-            butterfly(x, y, twiddle(twiddles[u], sine_factor));
-            // Values 0 and 2 against 1 and 3, with twiddles 2u and 2u + 1.
-            Vec a = {_mm_unpacklo_pd(x.re, y.re), _mm_unpacklo_pd(x.im, y.im)};
-            Vec b = {_mm_unpackhi_pd(x.re, y.re), _mm_unpackhi_pd(x.im, y.im)};
-            butterfly(a, b, twiddle_pair(twiddles + 2 * u, factor));
-            // Value l goes to (l reversed) * N/4 + 4 * target + (h reversed).
-            Complex* column = data + 4 * target + REVERSED[h];
-            _mm_storeu_pd(&column[0].re, _mm_unpacklo_pd(a.re, a.im));                 // l = 0
-            _mm_storeu_pd(&column[2 * quarter].re, _mm_unpacklo_pd(b.re, b.im));       // l = 1
-            _mm_storeu_pd(&column[quarter].re, _mm_unpackhi_pd(a.re, a.im));           // l = 2
-            _mm_storeu_pd(&column[3 * quarter].re, _mm_unpackhi_pd(b.re, b.im));       // l = 3
-        }
     }
 };
 

@@ -1,4 +1,5 @@
-// The butterfly stages of the transform, shared by every kernel.
+// The butterfly stages of the transform in passes over memory, shared by
+// every kernel.
 //
 // Stage s of an N-point transform (half = N / 2^(s+1)) has 2^s groups; group g
 // pairs element 2g*half + j with (2g+1)*half + j, for j below half, and uses
@@ -7,9 +8,9 @@
 // stages at a time over a block, then each eighth of the block on its own,
 // until a block fits the level-1 cache; there a pass of three stages or two
 // at a time across the block. Small transforms with an odd number of stages
-// start with a lone one. Then the values are put in natural order. The results are bit for bit
-// those of running the stages one after another and then the exchanges of
-// the reordering.
+// start with a lone one. Then the values are put in natural order. The
+// results are bit for bit those of running the stages one after another and
+// then the exchanges of the reordering.
 //
 // `Lanes` does the arithmetic on WIDTH complex values at a time, and may keep
 // the values in memory in a layout of its own between the first pass and the
@@ -22,14 +23,20 @@
 //     computed as tr = b.re*wr + b.im*wi and ti = b.im*wr - b.re*wi, b
 //     becomes a - t and a becomes a + t;
 // and, where WIDTH is above 1, the last two stages, whose groups are
-// narrower than the lanes, together with the reordering, writing the caller's
-// layout back:
-//   last_stages_in_order(data, log2_size, twiddles, sine_factor).
+// narrower than the lanes, on the four groups of one middle at a time (see
+// quartet_twiddles.h), writing their values in the caller's layout where
+// the reordering puts them:
+//   finish_quartets(Vec (&quartet)[4][4 / WIDTH], Complex* column,
+//                   size_t quarter, const QuartetTwiddles&, double sine_factor).
 // With WIDTH above 1 the transform must have at least 16 points.
 // This header is included by each kernel's own source file only.
 #pragma once
 
+#include <cstddef>
+
+#include "transform/bits.h"
 #include "transform/fft.h"
+#include "transform/quartet_twiddles.h"
 #include "transform/reorder.h"
 
 namespace {
@@ -57,13 +64,17 @@ public:
             block(data, log2_size, 0, true);
         }
         if constexpr (Lanes::WIDTH > 1) {
-            Lanes::last_stages_in_order(data, log2_size, twiddles_, sine_factor_);
+            last_stages_in_order(data, log2_size);
         } else {
             transform_kernels::reorder(data, log2_size);
         }
     }
 
 private:
+    using Vec = typename Lanes::Vec;
+    // The four groups of four values of one middle, each in 4 / WIDTH lanes.
+    using Quartets = Vec[4][4 / Lanes::WIDTH];
+
     // A block of 2^LEAF_LOG2 values (16 KiB) is finished inside the level-1 cache.
     static constexpr unsigned LEAF_LOG2 = 10;
     // From this many stages on, an odd number of them starts with three
@@ -201,6 +212,46 @@ private:
             Lanes::butterfly(a, b, w);
             Lanes::store(base + j, a);
             Lanes::store(base + h + j, b);
+        }
+    }
+
+    // The last two stages and the reordering, together. Value l of group u
+    // of the last stage but one, at 4u + l, with u split into its top two
+    // bits h and the rest m, goes to its bit reversal: (l reversed) * N/4 +
+    // 4 * (m reversed) + (h reversed). So the four groups with middle m fill
+    // the positions of the four with m reversed, and each such pair of middles
+    // is read whole before it is written.
+    void last_stages_in_order(Complex* data, unsigned log2_size) const {
+        using transform_layout::QUARTET_MIN_LOG2;
+        const unsigned middle_bits = log2_size - QUARTET_MIN_LOG2;
+        const std::size_t quarter = std::size_t{1} << (log2_size - 2);
+        const auto* quartet_twiddles = transform_layout::quartet_twiddles(twiddles_, log2_size);
+        for (unsigned m = 0; m < (1u << middle_bits); ++m) {
+            const unsigned m_reversed = transform_bits::reverse_bits(m, middle_bits);
+            if (m_reversed < m) continue;
+            Quartets quartets;
+            load_quartets(data, quarter, m, quartets);
+            if (m_reversed == m) {
+                Lanes::finish_quartets(quartets, data + 4 * m, quarter, quartet_twiddles[m],
+                                       sine_factor_);
+                continue;
+            }
+            Quartets partners;
+            load_quartets(data, quarter, m_reversed, partners);
+            Lanes::finish_quartets(quartets, data + 4 * m_reversed, quarter, quartet_twiddles[m],
+                                   sine_factor_);
+            Lanes::finish_quartets(partners, data + 4 * m, quarter,
+                                   quartet_twiddles[m_reversed], sine_factor_);
+        }
+    }
+
+    // The groups at 4u, for u = h * N/16 + m and h below 4.
+    static void load_quartets(const Complex* data, std::size_t quarter, unsigned m,
+                              Quartets& quartets) {
+        for (unsigned h = 0; h < 4; ++h) {
+            for (unsigned part = 0; part < 4 / Lanes::WIDTH; ++part) {
+                quartets[h][part] = Lanes::load(data + h * quarter + 4 * m + part * Lanes::WIDTH);
+            }
         }
     }
 

@@ -1,0 +1,113 @@
+// AVX lanes for the stages: four complex values at a time in 256-bit
+// registers, held split, their real parts in one register and their
+// imaginary parts in another, so that each operation of a butterfly is one
+// instruction for all four. Between the first pass and the last the values
+// stay split in memory too: each block of four as its four real parts, then
+// its four imaginary parts, in the lane order (0, 2, 1, 3) in which the first
+// pass unpacks them. Built only into the source file compiled for AVX.
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstddef>
+
+#include "transform/fft.h"
+#include "transform/quartet_twiddles.h"
+
+namespace {
+
+struct AvxLanes {
+    static constexpr unsigned WIDTH = 4;
+    struct Vec {
+        __m256d re;
+        __m256d im;
+    };
+    struct Twiddle {
+        __m256d wr;
+        __m256d wi;
+    };
+
+    static Twiddle twiddle(const Complex& entry, double sine_factor) {
+        return {_mm256_set1_pd(entry.re), _mm256_set1_pd(sine_factor * entry.im)};
+    }
+
+    // The four values at p, in the split layout.
+    static Vec load(const Complex* p) {
+        return {_mm256_loadu_pd(&p[0].re), _mm256_loadu_pd(&p[2].re)};
+    }
+    static void store(Complex* p, const Vec& v) {
+        _mm256_storeu_pd(&p[0].re, v.re);
+        _mm256_storeu_pd(&p[2].re, v.im);
+    }
+
+    // The four values at p, from the caller's layout: unpacking (0, 1) with
+    // (2, 3) gives the lanes the values 0, 2, 1 and 3.
+    static Vec load_first(const Complex* p) {
+        const __m256d low = _mm256_loadu_pd(&p[0].re);
+        const __m256d high = _mm256_loadu_pd(&p[2].re);
+        return {_mm256_unpacklo_pd(low, high), _mm256_unpackhi_pd(low, high)};
+    }
+
+    static void butterfly(Vec& a, Vec& b, const Twiddle& w) {
+        const __m256d tr = _mm256_add_pd(_mm256_mul_pd(b.re, w.wr), _mm256_mul_pd(b.im, w.wi));
+        const __m256d ti = _mm256_sub_pd(_mm256_mul_pd(b.im, w.wr), _mm256_mul_pd(b.re, w.wi));
+        b = {_mm256_sub_pd(a.re, tr), _mm256_sub_pd(a.im, ti)};
+        a = {_mm256_add_pd(a.re, tr), _mm256_add_pd(a.im, ti)};
+    }
+
+    // The last two stages on the four groups of one middle, `quartet[h]`
+    // holding group u_h in the split layout, and their values written where
+    // the reordering puts them: value l of group h at
+    // (l reversed) * quarter + (h reversed) from `column`.
+    static void finish_quartets(Vec (&quartet)[4][1], Complex* column, std::size_t quarter,
+                                const transform_layout::QuartetTwiddles& w, double sine_factor) {
+        const __m256d factor = _mm256_set1_pd(sine_factor);
+        // Groups 0 and 1 side by side, then 2 and 3: the low unpacking holds
+        // values 0 and 1 of both, the high one values 2 and 3, each lane with
+        // its partner of the last stage but one.
+        Vec near[2];
+        Vec far[2];
+        for (unsigned pair = 0; pair < 2; ++pair) {
+            const Vec& first = quartet[2 * pair][0];
+            const Vec& second = quartet[2 * pair + 1][0];
+            near[pair] = {_mm256_unpacklo_pd(first.re, second.re),
+                          _mm256_unpacklo_pd(first.im, second.im)};
+            far[pair] = {_mm256_unpackhi_pd(first.re, second.re),
+                         _mm256_unpackhi_pd(first.im, second.im)};
+            const Twiddle t = {
+                _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(&w.re[2 * pair])),
+                _mm256_mul_pd(factor, _mm256_broadcast_pd(
+                                          reinterpret_cast<const __m128d*>(&w.im[2 * pair])))};
+            butterfly(near[pair], far[pair], t);
+        }
+        // Value l of the four groups in one register each, group h in lane h.
+        Vec value[4] = {halves<LOW>(near[0], near[1]), halves<HIGH>(near[0], near[1]),
+                        halves<LOW>(far[0], far[1]), halves<HIGH>(far[0], far[1])};
+        butterfly(value[0], value[1],
+                  {_mm256_loadu_pd(w.even_re), _mm256_mul_pd(factor, _mm256_loadu_pd(w.even_im))});
+        butterfly(value[2], value[3],
+                  {_mm256_loadu_pd(w.odd_re), _mm256_mul_pd(factor, _mm256_loadu_pd(w.odd_im))});
+        // Unpacking the real parts with the imaginary ones gives groups 0
+        // and 2 (reversed, 0 and 1) in the low register, 1 and 3 in the high.
+        store_in_order(column, value[0]);
+        store_in_order(column + 2 * quarter, value[1]);
+        store_in_order(column + quarter, value[2]);
+        store_in_order(column + 3 * quarter, value[3]);
+    }
+
+private:
+    // The low halves of a and b, or their high halves, side by side.
+    static constexpr int LOW = 0x20;
+    static constexpr int HIGH = 0x31;
+    template <int HALVES>
+    static Vec halves(const Vec& a, const Vec& b) {
+        return {_mm256_permute2f128_pd(a.re, b.re, HALVES), _mm256_permute2f128_pd(a.im, b.im, HALVES)};
+    }
+
+    static void store_in_order(Complex* p, const Vec& v) {
+        _mm256_storeu_pd(&p[0].re, _mm256_unpacklo_pd(v.re, v.im));
+        _mm256_storeu_pd(&p[2].re, _mm256_unpackhi_pd(v.re, v.im));
+    }
+};
+
+}  // namespace

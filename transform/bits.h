@@ -1,0 +1,49 @@
+// The reversal of an index's low bits, the one routine behind every bit
+// reversal in the engine: the plan's `bit_reverse`, the compile-time lists
+// of the reordering, and the placement of values by the last pass.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+// Internal linkage, like everything a kernel's source file includes: no copy
+// of it built for one instruction set can stand in for another's.
+namespace transform_bits {
+namespace {
+
+constexpr unsigned reverse_one_by_one(unsigned v, unsigned bits) {
+    unsigned reversed = 0;
+    for (unsigned i = 0; i < bits; ++i) reversed = (reversed << 1) | ((v >> i) & 1u);
+    return reversed;
+}
+
+// The reversals of all values of BITS bits, for loops that look them up.
+template <unsigned BITS>
+struct Reversals {
+    std::uint8_t of[1u << BITS];
+};
+
+template <unsigned BITS>
+constexpr Reversals<BITS> reversals() {
+    static_assert(BITS <= 8, "a reversal must fit in a byte");
+    Reversals<BITS> table{};
+    for (unsigned v = 0; v < (1u << BITS); ++v) {
+        table.of[v] = static_cast<std::uint8_t>(reverse_one_by_one(v, BITS));
+    }
+    return table;
+}
+
+constexpr Reversals<8> REVERSED_BYTE = reversals<8>();
+
+// The lowest `bits` bits of v (v below 2^16, bits from 0 to 16) in reverse
+// order; the bits of v above them are ignored, and 0 bits give 0. At compile
+// time bit by bit; at run time from the table of the 256 bytes.
+constexpr unsigned reverse_bits(unsigned v, unsigned bits) {
+    if (std::is_constant_evaluated()) return reverse_one_by_one(v, bits);
+    const unsigned reversed16 =
+        (unsigned{REVERSED_BYTE.of[v & 0xffu]} << 8) | REVERSED_BYTE.of[(v >> 8) & 0xffu];
+    return reversed16 >> (16 - bits);
+}
+
+}  // namespace
+}  // namespace transform_bits

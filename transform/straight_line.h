@@ -1,0 +1,75 @@
+// Small transforms straight through: every value loaded once into a
+// register, the stages run on the registers one after another, with no pass
+// loop, and every value stored once at its place in natural order. The
+// butterflies are those of the passes (stages.h), on the same values in the
+// same order of stages, so the results are the same bits.
+// This header is included by each kernel's own source file only.
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+#include "transform/bits.h"
+#include "transform/fft.h"
+#include "transform/quartet_twiddles.h"
+
+namespace {
+
+// f(0), f(1), ... f(COUNT - 1), each index a compile-time constant.
+template <unsigned COUNT, class F>
+inline void unrolled(F&& f) {
+    [&]<unsigned... I>(std::integer_sequence<unsigned, I...>) {
+        (f(std::integral_constant<unsigned, I>{}), ...);
+    }(std::make_integer_sequence<unsigned, COUNT>{});
+}
+
+// The transform of the 2^LOG2 values at data: the stages and the reordering,
+// unscaled. With lanes wider than one value, LOG2 is at least 4.
+template <class Lanes, unsigned LOG2>
+void straight_line(Complex* data, unsigned /*log2_size*/, const Complex* twiddles,
+                   double sine_factor) {
+    constexpr unsigned N = 1u << LOG2;
+    constexpr unsigned WIDTH = Lanes::WIDTH;
+    typename Lanes::Vec x[N / WIDTH];
+    unrolled<N / WIDTH>([&](auto i) { x[i] = Lanes::load_first(data + i * WIDTH); });
+
+    // Stage s has 2^s groups of twice `half` values; register i holds values
+    // i * WIDTH and on. Wider lanes leave the last two stages to the quartets.
+    constexpr unsigned LAST_HALF = WIDTH == 1 ? 1 : 4;
+    unrolled<LOG2>([&](auto s) {
+        constexpr unsigned half = N >> (s + 1);
+        if constexpr (half >= LAST_HALF) {
+            constexpr unsigned registers = half / WIDTH;
+            unrolled<(1u << s)>([&](auto g) {
+                const auto w = Lanes::twiddle(twiddles[g], sine_factor);
+                unrolled<registers>([&](auto j) {
+                    Lanes::butterfly(x[2 * g * registers + j], x[(2 * g + 1) * registers + j], w);
+                });
+            });
+        }
+    });
+
+    if constexpr (WIDTH == 1) {
+        unrolled<N>([&](auto i) {
+            constexpr unsigned place = transform_bits::reverse_bits(i, LOG2);
+            data[place] = x[i];
+        });
+    } else {
+        // The last two stages, the four groups of one middle at a time.
+        constexpr unsigned middles = N / 16;
+        constexpr unsigned parts = 4 / WIDTH;
+        const auto* quartet_twiddles = transform_layout::quartet_twiddles(twiddles, LOG2);
+        unrolled<middles>([&](auto m) {
+            typename Lanes::Vec quartets[4][parts];
+            unrolled<4>([&](auto h) {
+                unrolled<parts>([&](auto p) { quartets[h][p] = x[(h * middles + m) * parts + p]; });
+            });
+            constexpr unsigned target = transform_bits::reverse_bits(m, LOG2 - 4);
+            Lanes::finish_quartets(quartets, data + 4 * target, N / 4, quartet_twiddles[m],
+                                   sine_factor);
+        });
+    }
+}
+
+}  // namespace
