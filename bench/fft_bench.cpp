@@ -22,14 +22,12 @@
 #include <complex>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kissfft.hh"
+#include "machine.h"
 #include "transform/fft.h"
 #include "transform/kernels.h"
 
@@ -149,50 +147,6 @@ void kiss(benchmark::State& state) {
     time_batches(state, n, input, in.data, out.data, [&] { plan.transform(from, to); });
 }
 
-// "model name, family F model M, AVX yes, AVX2 no" from /proc/cpuinfo.
-std::string processor() {
-    std::ifstream info("/proc/cpuinfo");
-    std::string line, name = "unknown processor", family = "?", model = "?";
-    std::set<std::string> flags;
-    auto value = [](const std::string& l) {
-        const auto colon = l.find(':');
-        return colon == std::string::npos ? std::string() : l.substr(l.find_first_not_of(' ', colon + 1));
-    };
-    while (std::getline(info, line) && line.find_first_not_of(" \t") != std::string::npos) {
-        if (line.rfind("model name", 0) == 0) name = value(line);
-        else if (line.rfind("cpu family", 0) == 0) family = value(line);
-        else if (line.rfind("model\t", 0) == 0) model = value(line);
-        else if (line.rfind("flags", 0) == 0) {
-            std::istringstream words(value(line));
-            for (std::string flag; words >> flag;) flags.insert(flag);
-        }
-    }
-    auto has = [&](const char* flag) { return flags.count(flag) != 0 ? "yes" : "no"; };
-    return name + ", family " + family + " model " + model + ", AVX " + has("avx") + ", AVX2 " +
-           has("avx2");
-}
-
-// The core clock in GHz: a chain of dependent additions runs one a cycle;
-// the fastest of several rounds. 0 where it is not measured.
-double core_clock_ghz() {
-#if defined(__x86_64__)
-    constexpr long ADDS_PER_ROUND = 20'000'000;
-    double best = 0;
-    for (int round = 0; round < 8; ++round) {
-        unsigned long x = 0;
-        const auto start = Clock::now();
-        for (long i = 0; i < ADDS_PER_ROUND / 1000; ++i) {
-            __asm__ volatile(".rept 1000\n\tadd $1, %0\n\t.endr" : "+r"(x));
-        }
-        const std::chrono::duration<double> elapsed = Clock::now() - start;
-        best = std::max(best, ADDS_PER_ROUND / elapsed.count() / 1e9);
-    }
-    return best;
-#else
-    return 0;
-#endif
-}
-
 }  // namespace
 
 BENCHMARK(engine)->DenseRange(0, 15)->UseManualTime();
@@ -203,7 +157,7 @@ BENCHMARK(kiss)->DenseRange(0, 15)->UseManualTime();
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::AddCustomContext("processor", processor());
+    benchmark::AddCustomContext("processor", processor_description());
     benchmark::AddCustomContext("core_clock_ghz", std::to_string(core_clock_ghz()));
     benchmark::AddCustomContext("engine_kernel", transform_kernels::fastest_kernel().name);
     benchmark::RunSpecifiedBenchmarks();

@@ -27,8 +27,13 @@ struct AvxLanes {
         __m256d wi;
     };
 
-    static Twiddle twiddle(const Complex& entry, double sine_factor) {
-        return {_mm256_set1_pd(entry.re), _mm256_set1_pd(sine_factor * entry.im)};
+    // The sine factor in every lane.
+    using Factor = __m256d;
+    static Factor factor(double sine_factor) { return _mm256_set1_pd(sine_factor); }
+
+    // Broadcast from memory, each part is a load alone.
+    static Twiddle twiddle(const Complex& entry, const Factor& factor) {
+        return {_mm256_broadcast_sd(&entry.re), _mm256_mul_pd(_mm256_broadcast_sd(&entry.im), factor)};
     }
 
     // The four values at p, in the split layout.
@@ -60,8 +65,7 @@ struct AvxLanes {
     // the reordering puts them: value l of group h at
     // (l reversed) * quarter + (h reversed) from `column`.
     static void finish_quartets(Vec (&quartet)[4][1], Complex* column, std::size_t quarter,
-                                const transform_layout::QuartetTwiddles& w, double sine_factor) {
-        const __m256d factor = _mm256_set1_pd(sine_factor);
+                                const transform_layout::QuartetTwiddles& w, const Factor& factor) {
         // Groups 0 and 1 side by side, then 2 and 3: the low unpacking holds
         // values 0 and 1 of both, the high one values 2 and 3, each lane with
         // its partner of the last stage but one.
@@ -76,17 +80,17 @@ struct AvxLanes {
                          _mm256_unpackhi_pd(first.im, second.im)};
             const Twiddle t = {
                 _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(&w.re[2 * pair])),
-                _mm256_mul_pd(factor, _mm256_broadcast_pd(
-                                          reinterpret_cast<const __m128d*>(&w.im[2 * pair])))};
+                _mm256_mul_pd(_mm256_broadcast_pd(reinterpret_cast<const __m128d*>(&w.im[2 * pair])),
+                              factor)};
             butterfly(near[pair], far[pair], t);
         }
         // Value l of the four groups in one register each, group h in lane h.
         Vec value[4] = {halves<LOW>(near[0], near[1]), halves<HIGH>(near[0], near[1]),
                         halves<LOW>(far[0], far[1]), halves<HIGH>(far[0], far[1])};
         butterfly(value[0], value[1],
-                  {_mm256_loadu_pd(w.even_re), _mm256_mul_pd(factor, _mm256_loadu_pd(w.even_im))});
+                  {_mm256_loadu_pd(w.even_re), _mm256_mul_pd(_mm256_loadu_pd(w.even_im), factor)});
         butterfly(value[2], value[3],
-                  {_mm256_loadu_pd(w.odd_re), _mm256_mul_pd(factor, _mm256_loadu_pd(w.odd_im))});
+                  {_mm256_loadu_pd(w.odd_re), _mm256_mul_pd(_mm256_loadu_pd(w.odd_im), factor)});
         // Unpacking the real parts with the imaginary ones gives groups 0
         // and 2 (reversed, 0 and 1) in the low register, 1 and 3 in the high.
         store_in_order(column, value[0]);

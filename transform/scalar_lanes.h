@@ -13,8 +13,11 @@ struct ScalarLanes {
         double wi;
     };
 
-    static Twiddle twiddle(const Complex& entry, double sine_factor) {
-        return {entry.re, sine_factor * entry.im};
+    using Factor = double;
+    static Factor factor(double sine_factor) { return sine_factor; }
+
+    static Twiddle twiddle(const Complex& entry, Factor factor) {
+        return {entry.re, entry.im * factor};
     }
     static Vec load(const Complex* p) { return *p; }
     static Vec load_first(const Complex* p) { return *p; }

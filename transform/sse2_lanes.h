@@ -27,8 +27,12 @@ struct Sse2Lanes {
         __m128d wi;
     };
 
-    static Twiddle twiddle(const Complex& entry, double sine_factor) {
-        return {_mm_set1_pd(entry.re), _mm_set1_pd(sine_factor * entry.im)};
+    // The sine factor in both lanes.
+    using Factor = __m128d;
+    static Factor factor(double sine_factor) { return _mm_set1_pd(sine_factor); }
+
+    static Twiddle twiddle(const Complex& entry, const Factor& factor) {
+        return {_mm_set1_pd(entry.re), _mm_mul_pd(_mm_set1_pd(entry.im), factor)};
     }
 
     // The values p[0] and p[1], from the split layout: their real parts
@@ -56,19 +60,18 @@ struct Sse2Lanes {
     // written where the reordering puts them: value l of group h at
     // (l reversed) * quarter + (h reversed) from `column`.
     static void finish_quartets(Vec (&quartet)[4][2], Complex* column, std::size_t quarter,
-                                const transform_layout::QuartetTwiddles& w, double sine_factor) {
+                                const transform_layout::QuartetTwiddles& w, const Factor& factor) {
         for (unsigned h = 0; h < 4; ++h) {
             butterfly(quartet[h][0], quartet[h][1],
-                      {_mm_set1_pd(w.re[h]), _mm_set1_pd(sine_factor * w.im[h])});
+                      {_mm_set1_pd(w.re[h]), _mm_mul_pd(_mm_set1_pd(w.im[h]), factor)});
         }
         // Groups 0 and 1 side by side, then 2 and 3: value 0 of both against
         // value 1, with entries 2u, and value 2 against value 3, with 2u + 1.
-        const __m128d factor = _mm_set1_pd(sine_factor);
         for (unsigned h = 0; h < 4; h += 2) {
             const Twiddle even = {_mm_loadu_pd(&w.even_re[h]),
-                                  _mm_mul_pd(factor, _mm_loadu_pd(&w.even_im[h]))};
+                                  _mm_mul_pd(_mm_loadu_pd(&w.even_im[h]), factor)};
             const Twiddle odd = {_mm_loadu_pd(&w.odd_re[h]),
-                                 _mm_mul_pd(factor, _mm_loadu_pd(&w.odd_im[h]))};
+                                 _mm_mul_pd(_mm_loadu_pd(&w.odd_im[h]), factor)};
             Vec value[4];
             for (unsigned part = 0; part < 2; ++part) {
                 const Vec& first = quartet[h][part];

@@ -17,8 +17,9 @@
 // last:
 //   Vec; load and store, in the lanes' layout; load_first, from the caller's
 //     layout, for the first pass;
-//   Twiddle twiddle(const Complex& entry, double sine_factor), one twiddle in
-//     every lane;
+//   Factor factor(double sine_factor), the sine factor as the lanes hold it;
+//   Twiddle twiddle(const Complex& entry, const Factor&), one twiddle in
+//     every lane, its sine multiplied by the factor;
 //   butterfly(Vec& a, Vec& b, const Twiddle& w): with t = b * (wr - i*wi),
 //     computed as tr = b.re*wr + b.im*wi and ti = b.im*wr - b.re*wi, b
 //     becomes a - t and a becomes a + t;
@@ -27,7 +28,7 @@
 // quartet_twiddles.h), writing their values in the caller's layout where
 // the reordering puts them:
 //   finish_quartets(Vec (&quartet)[4][4 / WIDTH], Complex* column,
-//                   size_t quarter, const QuartetTwiddles&, double sine_factor).
+//                   size_t quarter, const QuartetTwiddles&, const Factor&).
 // With WIDTH above 1 the transform must have at least 16 points.
 // This header is included by each kernel's own source file only.
 #pragma once
@@ -41,11 +42,29 @@
 
 namespace {
 
-template <class Lanes>
+// What a pass is, for a harness that times passes by their kind: how many
+// stages it runs, on groups of how many values, and whether it is the first
+// pass or the last.
+struct PassKind {
+    unsigned stages;
+    unsigned group_values;
+    bool first;
+    bool last;
+};
+
+// Runs every pass once, as a transform does.
+struct RunEachPassOnce {
+    template <class Pass>
+    void operator()(const PassKind&, Pass&& pass) const {
+        pass();
+    }
+};
+
+template <class Lanes, class Runner = RunEachPassOnce>
 class Stages {
 public:
-    Stages(const Complex* twiddles, double sine_factor)
-        : twiddles_(twiddles), sine_factor_(sine_factor) {}
+    Stages(const Complex* twiddles, double sine_factor, Runner runner = {})
+        : twiddles_(twiddles), factor_(Lanes::factor(sine_factor)), runner_(runner) {}
 
     // All log2_size stages of the transform of the 2^log2_size values at
     // data, and the reordering: the result in natural order.
@@ -55,7 +74,7 @@ public:
             // groups 0 and 1 of the next stage, each with an even number of
             // stages left.
             const unsigned half = 1u << (log2_size - 1);
-            radix2_pass<true>(data, half, 0);
+            runner_(PassKind{1, 2 * half, true, false}, [&] { radix2_pass<true>(data, half, 0); });
             if (log2_size > 1) {
                 block(data, log2_size - 1, 0, false);
                 block(data + half, log2_size - 1, 1, false);
@@ -64,9 +83,9 @@ public:
             block(data, log2_size, 0, true);
         }
         if constexpr (Lanes::WIDTH > 1) {
-            last_stages_in_order(data, log2_size);
+            runner_(PassKind{2, 4, false, true}, [&] { last_stages_in_order(data, log2_size); });
         } else {
-            transform_kernels::reorder(data, log2_size);
+            runner_(PassKind{0, 1, false, true}, [&] { transform_kernels::reorder(data, log2_size); });
         }
     }
 
@@ -94,7 +113,7 @@ private:
             return;
         }
         const unsigned eighth = 1u << (k - 3);
-        radix8(base, eighth, group, first);
+        runner_(PassKind{3, 8 * eighth, first, false}, [&] { radix8(base, eighth, group, first); });
         for (unsigned i = 0; i < 8; ++i) block(base + i * eighth, k - 3, 8 * group + i, false);
     }
 
@@ -107,9 +126,11 @@ private:
             const unsigned first_group = group << done;
             if (k >= RADIX8_LEAF_LOG2 && left >= 5 && left != 6) {
                 const unsigned h = 1u << (left - 3);
-                for (unsigned i = 0; i < groups; ++i) {
-                    radix8(base + 8 * i * h, h, first_group + i, first && done == 0);
-                }
+                runner_(PassKind{3, 8 * h, first && done == 0, false}, [&] {
+                    for (unsigned i = 0; i < groups; ++i) {
+                        radix8(base + 8 * i * h, h, first_group + i, first && done == 0);
+                    }
+                });
                 done += 3;
                 continue;
             }
@@ -117,9 +138,11 @@ private:
             // Narrower groups are the last two stages, which the lanes run
             // with the reordering once every block is done.
             if (h < Lanes::WIDTH) break;
-            for (unsigned i = 0; i < groups; ++i) {
-                radix4(base + 4 * i * h, h, first_group + i, first && done == 0);
-            }
+            runner_(PassKind{2, 4 * h, first && done == 0, false}, [&] {
+                for (unsigned i = 0; i < groups; ++i) {
+                    radix4(base + 4 * i * h, h, first_group + i, first && done == 0);
+                }
+            });
             done += 2;
         }
     }
@@ -155,9 +178,9 @@ private:
     // and 2g and 2g + 1 for the second.
     template <bool FIRST>
     void radix4_pass(Complex* base, unsigned h, unsigned g) const {
-        const auto w = Lanes::twiddle(twiddles_[g], sine_factor_);
-        const auto w_low = Lanes::twiddle(twiddles_[2 * g], sine_factor_);
-        const auto w_high = Lanes::twiddle(twiddles_[2 * g + 1], sine_factor_);
+        const auto w = Lanes::twiddle(twiddles_[g], factor_);
+        const auto w_low = Lanes::twiddle(twiddles_[2 * g], factor_);
+        const auto w_high = Lanes::twiddle(twiddles_[2 * g + 1], factor_);
         for (unsigned j = 0; j < h; j += Lanes::WIDTH) {
             auto x0 = load<FIRST>(base + j);
             auto x1 = load<FIRST>(base + h + j);
@@ -179,13 +202,13 @@ private:
     // 2g + 1 for the second, and 4g to 4g + 3 for the third.
     template <bool FIRST>
     void radix8_pass(Complex* base, unsigned h, unsigned g) const {
-        const auto w = Lanes::twiddle(twiddles_[g], sine_factor_);
-        const auto w0 = Lanes::twiddle(twiddles_[2 * g], sine_factor_);
-        const auto w1 = Lanes::twiddle(twiddles_[2 * g + 1], sine_factor_);
-        const auto w00 = Lanes::twiddle(twiddles_[4 * g], sine_factor_);
-        const auto w01 = Lanes::twiddle(twiddles_[4 * g + 1], sine_factor_);
-        const auto w10 = Lanes::twiddle(twiddles_[4 * g + 2], sine_factor_);
-        const auto w11 = Lanes::twiddle(twiddles_[4 * g + 3], sine_factor_);
+        const auto w = Lanes::twiddle(twiddles_[g], factor_);
+        const auto w0 = Lanes::twiddle(twiddles_[2 * g], factor_);
+        const auto w1 = Lanes::twiddle(twiddles_[2 * g + 1], factor_);
+        const auto w00 = Lanes::twiddle(twiddles_[4 * g], factor_);
+        const auto w01 = Lanes::twiddle(twiddles_[4 * g + 1], factor_);
+        const auto w10 = Lanes::twiddle(twiddles_[4 * g + 2], factor_);
+        const auto w11 = Lanes::twiddle(twiddles_[4 * g + 3], factor_);
         for (unsigned j = 0; j < h; j += Lanes::WIDTH) {
             typename Lanes::Vec x[8];
             for (unsigned t = 0; t < 8; ++t) x[t] = load<FIRST>(base + t * h + j);
@@ -205,7 +228,7 @@ private:
     // One stage on group g: the values at base + j and + h + j, for j below h.
     template <bool FIRST>
     void radix2_pass(Complex* base, unsigned h, unsigned g) const {
-        const auto w = Lanes::twiddle(twiddles_[g], sine_factor_);
+        const auto w = Lanes::twiddle(twiddles_[g], factor_);
         for (unsigned j = 0; j < h; j += Lanes::WIDTH) {
             auto a = load<FIRST>(base + j);
             auto b = load<FIRST>(base + h + j);
@@ -222,27 +245,29 @@ private:
     // the positions of the four with m reversed, and each such pair of middles
     // is read whole before it is written.
     void last_stages_in_order(Complex* data, unsigned log2_size) const {
-        using transform_layout::QUARTET_MIN_LOG2;
-        const unsigned middle_bits = log2_size - QUARTET_MIN_LOG2;
-        const std::size_t quarter = std::size_t{1} << (log2_size - 2);
-        const auto* quartet_twiddles = transform_layout::quartet_twiddles(twiddles_, log2_size);
+        const unsigned middle_bits = log2_size - transform_layout::QUARTET_MIN_LOG2;
         for (unsigned m = 0; m < (1u << middle_bits); ++m) {
             const unsigned m_reversed = transform_bits::reverse_bits(m, middle_bits);
-            if (m_reversed < m) continue;
-            Quartets quartets;
-            load_quartets(data, quarter, m, quartets);
-            if (m_reversed == m) {
-                Lanes::finish_quartets(quartets, data + 4 * m, quarter, quartet_twiddles[m],
-                                       sine_factor_);
-                continue;
-            }
-            Quartets partners;
-            load_quartets(data, quarter, m_reversed, partners);
-            Lanes::finish_quartets(quartets, data + 4 * m_reversed, quarter, quartet_twiddles[m],
-                                   sine_factor_);
-            Lanes::finish_quartets(partners, data + 4 * m, quarter,
-                                   quartet_twiddles[m_reversed], sine_factor_);
+            if (m_reversed >= m) finish_pair(data, log2_size, m, m_reversed);
         }
+    }
+
+    // Middles m and m_reversed, which may be the same.
+    void finish_pair(Complex* data, unsigned log2_size, unsigned m, unsigned m_reversed) const {
+        const std::size_t quarter = std::size_t{1} << (log2_size - 2);
+        const auto* quartet_twiddles = transform_layout::quartet_twiddles(twiddles_, log2_size);
+        Quartets quartets;
+        load_quartets(data, quarter, m, quartets);
+        if (m_reversed == m) {
+            Lanes::finish_quartets(quartets, data + 4 * m, quarter, quartet_twiddles[m], factor_);
+            return;
+        }
+        Quartets partners;
+        load_quartets(data, quarter, m_reversed, partners);
+        Lanes::finish_quartets(quartets, data + 4 * m_reversed, quarter, quartet_twiddles[m],
+                               factor_);
+        Lanes::finish_quartets(partners, data + 4 * m, quarter, quartet_twiddles[m_reversed],
+                               factor_);
     }
 
     // The groups at 4u, for u = h * N/16 + m and h below 4.
@@ -256,7 +281,8 @@ private:
     }
 
     const Complex* twiddles_;
-    double sine_factor_;
+    typename Lanes::Factor factor_;
+    Runner runner_;
 };
 
 }  // namespace

@@ -31,6 +31,7 @@ void straight_line(Complex* data, unsigned /*log2_size*/, const Complex* twiddle
                    double sine_factor) {
     constexpr unsigned N = 1u << LOG2;
     constexpr unsigned WIDTH = Lanes::WIDTH;
+    const auto factor = Lanes::factor(sine_factor);
     typename Lanes::Vec x[N / WIDTH];
     unrolled<N / WIDTH>([&](auto i) { x[i] = Lanes::load_first(data + i * WIDTH); });
 
@@ -42,7 +43,7 @@ void straight_line(Complex* data, unsigned /*log2_size*/, const Complex* twiddle
         if constexpr (half >= LAST_HALF) {
             constexpr unsigned registers = half / WIDTH;
             unrolled<(1u << s)>([&](auto g) {
-                const auto w = Lanes::twiddle(twiddles[g], sine_factor);
+                const auto w = Lanes::twiddle(twiddles[g], factor);
                 unrolled<registers>([&](auto j) {
                     Lanes::butterfly(x[2 * g * registers + j], x[(2 * g + 1) * registers + j], w);
                 });
@@ -66,8 +67,7 @@ void straight_line(Complex* data, unsigned /*log2_size*/, const Complex* twiddle
                 unrolled<parts>([&](auto p) { quartets[h][p] = x[(h * middles + m) * parts + p]; });
             });
             constexpr unsigned target = transform_bits::reverse_bits(m, LOG2 - 4);
-            Lanes::finish_quartets(quartets, data + 4 * target, N / 4, quartet_twiddles[m],
-                                   sine_factor);
+            Lanes::finish_quartets(quartets, data + 4 * target, N / 4, quartet_twiddles[m], factor);
         });
     }
 }
