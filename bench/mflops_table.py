@@ -1,69 +1,111 @@
 #!/usr/bin/env python3
 """Runs fft_bench and prints its figures as a markdown table.
 
-Usage: bench/mflops_table.py PATH/TO/fft_bench [--repetitions R] [--min-time S]
-
 Every case runs R times, the repetitions of all cases interleaved at random so
-that a slow moment of the machine does not fall on one library alone; the
-table shows the best of them (mflops = 5 N log2 N / time in microseconds), and
-the engine's ratio to each peer.
+that a slow moment of the machine does not fall on one library alone. The
+table gives the median of each case's repetitions: mflops = 5 N log2 N / time
+in microseconds, the engine's ratios to each peer, and the engine's cycles per
+butterfly at the core clock that fft_bench measured. N = 1 is the engine's
+fixed cost of a call, in ns. The processor and its clock head the table.
 """
 import argparse
 import json
-import platform
+import os
+import statistics
 import subprocess
 import sys
+import threading
+import time
 
 PEERS = [("fftw_estimate", "FFTW_ESTIMATE"), ("fftw_measure", "FFTW_MEASURE"), ("kiss", "KissFFT")]
 
 
-def cpu_name():
+def fail(message):
+    print(f"mflops_table.py: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def run_with_progress(command, seconds_hint):
+    """Runs the benchmark, saying on stderr every few seconds that it still runs."""
+    started = time.monotonic()
+    done = threading.Event()
+
+    def tick():
+        while not done.wait(5):
+            elapsed = time.monotonic() - started
+            print(f"mflops_table.py: benchmark running, {elapsed:.0f} s of about {seconds_hint:.0f} s",
+                  file=sys.stderr, flush=True)
+
+    ticker = threading.Thread(target=tick, daemon=True)
+    ticker.start()
     try:
-        with open("/proc/cpuinfo") as info:
-            for line in info:
-                if line.startswith("model name"):
-                    return line.split(":", 1)[1].strip()
-    except OSError:
-        pass
-    return platform.processor() or "unknown processor"
+        run = subprocess.run(command, capture_output=True, text=True)
+    finally:
+        done.set()
+    if run.returncode != 0:
+        last = (run.stderr.strip().splitlines() or ["no message"])[-1]
+        fail(f"{command[0]} exited with status {run.returncode}: {last}")
+    return run.stdout
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("bench")
-    parser.add_argument("--repetitions", type=int, default=10)
-    parser.add_argument("--min-time", type=float, default=0.05)
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0],
+                                     epilog="Example: bench/mflops_table.py build/bench/fft_bench")
+    parser.add_argument("bench", help="the fft_bench executable of a build")
+    parser.add_argument("--repetitions", type=int, default=7,
+                        help="runs of every case, interleaved at random (default 7)")
+    parser.add_argument("--min-time", type=float, default=0.05,
+                        help="seconds each run of a case lasts at least (default 0.05)")
     args = parser.parse_args()
 
-    run = subprocess.run(
+    if not os.path.isfile(args.bench) or not os.access(args.bench, os.X_OK):
+        fail(f"{args.bench} is not an executable file; build the target fft_bench first")
+    if args.repetitions < 1 or args.min_time <= 0:
+        fail("--repetitions must be at least 1 and --min-time above 0")
+
+    cases = 4 * 16
+    hint = cases * args.repetitions * (2 * args.min_time + 0.04) + 5
+    output = run_with_progress(
         [args.bench, "--benchmark_format=json",
          f"--benchmark_repetitions={args.repetitions}",
          "--benchmark_enable_random_interleaving=true",
-         f"--benchmark_min_time={args.min_time}"],
-        check=True, capture_output=True, text=True)
-    report = json.loads(run.stdout)
+         f"--benchmark_min_time={args.min_time}"], hint)
+    try:
+        report = json.loads(output)
+    except json.JSONDecodeError:
+        fail(f"{args.bench} did not write the JSON report that was asked for")
 
-    best = {}
+    figures = {}
     for case in report["benchmarks"]:
-        if case.get("run_type") != "iteration":
+        if case.get("run_type") != "iteration" or "error_occurred" in case:
             continue
-        library, log2_n = case["run_name"].split("/")
-        key = (library, int(log2_n))
-        best[key] = max(best.get(key, 0.0), case["mflops"])
+        library, log2_n = case["run_name"].split("/")[:2]
+        figures.setdefault((library, int(log2_n)), []).append((case["mflops"], case["ns"]))
+
+    def median(key, index):
+        return statistics.median(value[index] for value in figures[key])
 
     context = report["context"]
-    print(f"Machine: {cpu_name()}, {context['num_cpus']} cores at {context['mhz_per_cpu']} MHz; "
-          f"best of {args.repetitions} interleaved repetitions; mflops = 5 N log2 N / µs.")
+    ghz = float(context.get("core_clock_ghz", "0"))
+    print(f"Processor: {context.get('processor', 'unknown')}; core clock {ghz:.2f} GHz "
+          f"(dependent additions); engine kernel: {context.get('engine_kernel', '?')}.")
+    print(f"Median of {args.repetitions} interleaved repetitions; "
+          "mflops = 5 N log2 N / µs; cycles per butterfly = time × clock / (N/2 log2 N).")
+    if ("engine", 0) in figures:
+        print(f"Fixed cost of a call (N = 1): engine {median(('engine', 0), 1):.1f} ns, "
+              f"FFTW_MEASURE {median(('fftw_measure', 0), 1):.1f} ns.")
     print()
-    header = ["N", "engine"] + [name for _, name in PEERS] + [f"engine / {name}" for _, name in PEERS]
+    header = (["N", "engine"] + [name for _, name in PEERS] +
+              [f"engine / {name}" for _, name in PEERS] + ["engine cycles / butterfly"])
     print("| " + " | ".join(header) + " |")
     print("|" + "|".join("---:" for _ in header) + "|")
-    sizes = sorted({log2_n for (library, log2_n) in best if library == "engine"})
-    for log2_n in sizes:
-        engine = best[("engine", log2_n)]
-        peers = [best[(key, log2_n)] for key, _ in PEERS]
-        row = [str(1 << log2_n), f"{engine:.0f}"] + [f"{p:.0f}" for p in peers]
-        row += [f"{engine / p:.2f}" for p in peers]
+    for log2_n in sorted(k for (library, k) in figures if library == "engine" and k > 0):
+        engine = median(("engine", log2_n), 0)
+        peers = [median((key, log2_n), 0) for key, _ in PEERS]
+        n = 1 << log2_n
+        cycles = median(("engine", log2_n), 1) * ghz / (n / 2 * log2_n)
+        row = [str(n), f"{engine:.0f}"] + [f"{p:.0f}" for p in peers]
+        row += [f"{engine / p:.2f}" for p in peers] + [f"{cycles:.2f}"]
         print("| " + " | ".join(row) + " |")
     return 0
 

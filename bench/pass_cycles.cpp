@@ -55,22 +55,29 @@ std::string describe(const PassKind& kind) {
     return text;
 }
 
-// Seconds of one transform with `twice` repeated: the fastest of many
-// batches, each from the restored input.
-double seconds_per_transform(Complex* data, const std::vector<Complex>& input, unsigned log2_size,
-                             const Complex* twiddles, const PassKind* twice) {
-    const Stages<AvxLanes, Repeating> stages(twiddles, 1.0, Repeating{twice, nullptr});
+// Seconds of one transform for each variant: with no pass repeated, then
+// with each kind in turn run twice. The variants take turns, batch by batch,
+// each from the restored input, so that a slow spell of the machine falls on
+// all of them; each figure is the fastest of its batches.
+std::vector<double> seconds_per_transform(Complex* data, const std::vector<Complex>& input,
+                                          unsigned log2_size, const Complex* twiddles,
+                                          const std::vector<PassKind>& kinds) {
+    std::vector<Stages<AvxLanes, Repeating>> variants;
+    variants.emplace_back(twiddles, 1.0, Repeating{nullptr, nullptr});
+    for (const PassKind& kind : kinds) variants.emplace_back(twiddles, 1.0, Repeating{&kind, nullptr});
     constexpr int BATCH = 8;
-    double best = 1e30;
+    std::vector<double> best(variants.size(), 1e30);
     for (int round = 0; round < 400; ++round) {
-        std::memcpy(data, input.data(), input.size() * sizeof(Complex));
-        const auto start = Clock::now();
-        for (int call = 0; call < BATCH; ++call) {
-            stages.run(data, log2_size);
-            __asm__ volatile("" ::: "memory");
+        for (std::size_t v = 0; v < variants.size(); ++v) {
+            std::memcpy(data, input.data(), input.size() * sizeof(Complex));
+            const auto start = Clock::now();
+            for (int call = 0; call < BATCH; ++call) {
+                variants[v].run(data, log2_size);
+                __asm__ volatile("" ::: "memory");
+            }
+            const std::chrono::duration<double> elapsed = Clock::now() - start;
+            best[v] = std::min(best[v], elapsed.count() / BATCH);
         }
-        const std::chrono::duration<double> elapsed = Clock::now() - start;
-        best = std::min(best, elapsed.count() / BATCH);
     }
     return best;
 }
@@ -92,13 +99,14 @@ void profile(unsigned log2_size, double ghz) {
     Stages<AvxLanes, Repeating>(twiddles, 1.0, Repeating{nullptr, &kinds}).run(data, log2_size);
 
     const double butterflies = static_cast<double>(n) / 2;
-    const double whole = seconds_per_transform(data, input, log2_size, twiddles, nullptr);
+    const std::vector<double> seconds = seconds_per_transform(data, input, log2_size, twiddles, kinds);
+    const double whole = seconds[0];
     std::printf("N = %zu: %.0f ns a transform, %.2f cycles per butterfly\n", n, whole * 1e9,
                 whole * ghz * 1e9 / (butterflies * log2_size));
     double parts = 0;
-    for (const PassKind& kind : kinds) {
-        const double doubled = seconds_per_transform(data, input, log2_size, twiddles, &kind);
-        const double cost = doubled - whole;
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const PassKind& kind = kinds[k];
+        const double cost = seconds[k + 1] - whole;
         parts += cost;
         std::printf("  %-44s %7.0f ns, %.2f cycles per butterfly\n", describe(kind).c_str(),
                     cost * 1e9, cost * ghz * 1e9 / (butterflies * kind.stages));

@@ -41,14 +41,6 @@ const StagesKernel KERNELS[] = {
 #endif
 };
 
-const StagesKernel& choose_fastest() {
-    const StagesKernel* fastest = &KERNELS[0];
-    for (const StagesKernel& kernel : KERNELS) {
-        if (kernel.available()) fastest = &kernel;
-    }
-    return *fastest;
-}
-
 }  // namespace
 
 const StagesKernel* all_kernels(std::size_t* count) {
@@ -56,15 +48,13 @@ const StagesKernel* all_kernels(std::size_t* count) {
     return KERNELS;
 }
 
-const StagesKernel& fastest_kernel() {
-    // Chosen on the first call. Threads that race to it choose the same.
-    static std::atomic<const StagesKernel*> fastest{nullptr};
-    const StagesKernel* kernel = fastest.load(std::memory_order_relaxed);
-    if (kernel == nullptr) {
-        kernel = &choose_fastest();
-        fastest.store(kernel, std::memory_order_relaxed);
+const StagesKernel& choose_fastest_kernel() {
+    const StagesKernel* fastest = &KERNELS[0];
+    for (const StagesKernel& kernel : KERNELS) {
+        if (kernel.available()) fastest = &kernel;
     }
-    return *kernel;
+    fastest_chosen.store(fastest, std::memory_order_relaxed);
+    return *fastest;
 }
 
 }  // namespace transform_kernels

@@ -4,6 +4,7 @@
 // each of them.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 #include "transform/fft.h"
@@ -31,8 +32,14 @@ struct StagesKernel {
 // Every kernel built into the engine, the portable one first.
 const StagesKernel* all_kernels(std::size_t* count);
 
-// The fastest kernel this machine can run.
-const StagesKernel& fastest_kernel();
+// The fastest kernel this machine can run, chosen on the first call and then
+// kept; threads that race to the choice choose the same.
+const StagesKernel& choose_fastest_kernel();
+inline std::atomic<const StagesKernel*> fastest_chosen{nullptr};
+inline const StagesKernel& fastest_kernel() {
+    const StagesKernel* kernel = fastest_chosen.load(std::memory_order_relaxed);
+    return kernel != nullptr ? *kernel : choose_fastest_kernel();
+}
 
 // The whole transform of `fft`, with the given kernel for its stages.
 int fft_with(const StagesKernel& kernel, Complex* data, int direction);
