@@ -5,18 +5,47 @@
 # first. A slow spell of a shared machine lasts longer than a round, so the
 # figure to trust is the median over the rounds of each round's ratio of
 # medians; the medians of all runs are shown too.
-# Usage: bench/startup.sh [BUILD_DIR] [ROUNDS] [RUNS_PER_ROUND]
 set -euo pipefail
+
+usage="usage: bench/startup.sh [BUILD_DIR [ROUNDS [RUNS_PER_ROUND]]]   (defaults: build 30 200)"
+case "${1:-}" in
+    -h|--help)
+        echo "$usage"
+        echo "Times fftdemo against bench/output_floor of the same build with hyperfine; prints their ratio."
+        exit 0 ;;
+    -*) echo "startup.sh: unknown option '$1'; $usage" >&2; exit 2 ;;
+esac
 build=${1:-build}
 rounds=${2:-30}
 runs=${3:-200}
-cmp -s <("$build/fftdemo") <("$build/bench/output_floor") || {
-    echo "fftdemo and output_floor do not write the same bytes" >&2
-    exit 1
-}
+
+for tool in hyperfine python3 cmp; do
+    command -v "$tool" >/dev/null ||
+        { echo "startup.sh: $tool is missing (apt-get install hyperfine python3 diffutils)" >&2; exit 1; }
+done
+for program in "$build/fftdemo" "$build/bench/output_floor"; do
+    [ -x "$program" ] ||
+        { echo "startup.sh: $program is not built; build the project in $build first (cmake --build $build)" >&2; exit 1; }
+done
+[[ "$rounds" =~ ^[1-9][0-9]*$ && "$runs" =~ ^[1-9][0-9]*$ ]] ||
+    { echo "startup.sh: ROUNDS and RUNS_PER_ROUND must be positive whole numbers; $usage" >&2; exit 2; }
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# Both must run cleanly and write the same, and something.
+for program in "$build/fftdemo" "$build/bench/output_floor"; do
+    name=$(basename "$program")
+    status=0
+    "$program" >"$work/$name.out" || status=$?
+    [ "$status" -eq 0 ] || { echo "startup.sh: $program exited with status $status" >&2; exit 1; }
+    [ -s "$work/$name.out" ] || { echo "startup.sh: $program wrote nothing" >&2; exit 1; }
+done
+cmp -s "$work/fftdemo.out" "$work/output_floor.out" ||
+    { echo "startup.sh: fftdemo and output_floor do not write the same bytes" >&2; exit 1; }
+
 for round in $(seq "$rounds"); do
+    echo "startup.sh: round $round of $rounds" >&2
     if [ $((round % 2)) -eq 1 ]; then order=("$build/fftdemo" "$build/bench/output_floor")
     else order=("$build/bench/output_floor" "$build/fftdemo"); fi
     hyperfine -N --style none --warmup 20 --runs "$runs" --export-json "$work/$round.json" \
@@ -30,9 +59,10 @@ times = {demo_name: [], floor_name: []}
 round_ratios = []
 for path in glob.glob(f"{work}/*.json"):
     medians = {}
-    for result in json.load(open(path))["results"]:
-        times[result["command"]].extend(result["times"])
-        medians[result["command"]] = statistics.median(result["times"])
+    with open(path) as report:
+        for result in json.load(report)["results"]:
+            times[result["command"]].extend(result["times"])
+            medians[result["command"]] = statistics.median(result["times"])
     round_ratios.append(medians[demo_name] / medians[floor_name])
 demo, floor = times[demo_name], times[floor_name]
 def describe(name, t):

@@ -4,16 +4,25 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
 #include <limits>
 #include <random>
 #include <string>
 
+#include "case_names.h"
+
 namespace {
 
 struct FixedCase {
+    const char* name;
     double value;
     const char* text;
 };
+
+// How a case reads in test listings: the value and the text it gives.
+void PrintTo(const FixedCase& c, std::ostream* os) {
+    *os << std::setprecision(17) << c.value << " as \"" << c.text << '"';
+}
 
 class FormatFixed : public testing::TestWithParam<FixedCase> {};
 
@@ -24,35 +33,36 @@ TEST_P(FormatFixed, RendersAsTheReportDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatFixed,
     testing::Values(
-        FixedCase{0.0, "    0.00000000"},
-        FixedCase{-0.0, "    0.00000000"},
-        FixedCase{-28.66, "  -28.66000000"},
-        FixedCase{7.55, "    7.55000000"},
+        FixedCase{"zero", 0.0, "    0.00000000"},
+        FixedCase{"negative_zero", -0.0, "    0.00000000"},
+        FixedCase{"first_sample", -28.66, "  -28.66000000"},
+        FixedCase{"sample_10", 7.55, "    7.55000000"},
         // Exact ties at the eighth decimal go away from zero.
-        FixedCase{1.0 / 512, "    0.00195313"},
-        FixedCase{-1.0 / 512, "   -0.00195313"},
-        FixedCase{3.0 / 512, "    0.00585938"},
-        FixedCase{1000.0 + 1.0 / 512, " 1000.00195313"},
+        FixedCase{"tie_one_512th", 1.0 / 512, "    0.00195313"},
+        FixedCase{"tie_minus_one_512th", -1.0 / 512, "   -0.00195313"},
+        FixedCase{"tie_three_512ths", 3.0 / 512, "    0.00585938"},
+        FixedCase{"tie_above_1000", 1000.0 + 1.0 / 512, " 1000.00195313"},
         // Either side of a half: the nearest double to 0.000000005 lies above
         // it, the nearest to 0.000000015 below it.
-        FixedCase{0.000000005, "    0.00000001"},
-        FixedCase{0.000000015, "    0.00000001"},
-        FixedCase{0.0000000049999, "    0.00000000"},
-        FixedCase{0.0000000050001, "    0.00000001"},
-        FixedCase{-0.0000000049999, "   -0.00000000"},
-        FixedCase{-1e-300, "   -0.00000000"},
-        FixedCase{4.9406564584124654e-324, "    0.00000000"},
-        FixedCase{0.999999995, "    1.00000000"},
-        FixedCase{3.141592653589793, "    3.14159265"},
+        FixedCase{"nearest_double_to_a_half_unit_lies_above", 0.000000005, "    0.00000001"},
+        FixedCase{"nearest_double_to_one_and_a_half_units_lies_below", 0.000000015, "    0.00000001"},
+        FixedCase{"just_below_a_half_unit", 0.0000000049999, "    0.00000000"},
+        FixedCase{"just_above_a_half_unit", 0.0000000050001, "    0.00000001"},
+        FixedCase{"negative_rounding_to_zero", -0.0000000049999, "   -0.00000000"},
+        FixedCase{"tiny_negative", -1e-300, "   -0.00000000"},
+        FixedCase{"smallest_subnormal", 4.9406564584124654e-324, "    0.00000000"},
+        FixedCase{"rounds_up_to_one", 0.999999995, "    1.00000000"},
+        FixedCase{"pi", 3.141592653589793, "    3.14159265"},
         // Five characters before the point fill the field; six widen it.
-        FixedCase{99999.5, "99999.50000000"},
-        FixedCase{-9999.5, "-9999.50000000"},
-        FixedCase{123456.0, "123456.00000000"},
-        FixedCase{-12345.0, "-12345.00000000"},
-        FixedCase{1e20, "100000000000000000000.00000000"},
-        FixedCase{std::numeric_limits<double>::infinity(), "           inf"},
-        FixedCase{-std::numeric_limits<double>::infinity(), "          -inf"},
-        FixedCase{std::numeric_limits<double>::quiet_NaN(), "           nan"}));
+        FixedCase{"five_digits_fill_the_field", 99999.5, "99999.50000000"},
+        FixedCase{"sign_and_four_digits_fill_the_field", -9999.5, "-9999.50000000"},
+        FixedCase{"six_digits_widen_the_field", 123456.0, "123456.00000000"},
+        FixedCase{"sign_and_five_digits_widen_the_field", -12345.0, "-12345.00000000"},
+        FixedCase{"twenty_one_digits", 1e20, "100000000000000000000.00000000"},
+        FixedCase{"infinity", std::numeric_limits<double>::infinity(), "           inf"},
+        FixedCase{"negative_infinity", -std::numeric_limits<double>::infinity(), "          -inf"},
+        FixedCase{"nan", std::numeric_limits<double>::quiet_NaN(), "           nan"}),
+    ByCaseName());
 
 TEST(FormatFixed, TheLargestDoublesPrintAllTheirDigits) {
     for (const double value : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()}) {
@@ -110,6 +120,8 @@ struct RowCase {
     const char* text;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.row << " as \"" << c.text << '"'; }
+
 class FormatRowNumber : public testing::TestWithParam<RowCase> {};
 
 TEST_P(FormatRowNumber, IsTwoColumnsWithoutZeros) {
@@ -119,6 +131,9 @@ TEST_P(FormatRowNumber, IsTwoColumnsWithoutZeros) {
 INSTANTIATE_TEST_SUITE_P(Cases, FormatRowNumber,
                          testing::Values(RowCase{0, " 0"}, RowCase{7, " 7"}, RowCase{10, "10"},
                                          RowCase{31, "31"}, RowCase{99, "99"},
-                                         RowCase{123, "12"}, RowCase{65535, "65"}));
+                                         RowCase{123, "12"}, RowCase{65535, "65"}),
+                         [](const testing::TestParamInfo<RowCase>& info) {
+                             return "row_" + number_name(info.param.row);
+                         });
 
 }  // namespace

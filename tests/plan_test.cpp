@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "case_names.h"
 #include "fresh_plan.h"
 #include "transform/fft.h"
 
@@ -15,6 +16,10 @@ struct ReverseCase {
     std::uint16_t v;
     std::uint16_t reversed;
 };
+
+void PrintTo(const ReverseCase& c, std::ostream* os) {
+    *os << c.v << " over " << c.log2_size << " bits is " << c.reversed;
+}
 
 class BitReverse : public Plan, public testing::WithParamInterface<ReverseCase> {};
 
@@ -29,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ReverseCase{5, 31, 31}, ReverseCase{5, 32, 0}, ReverseCase{5, 0, 0},
                     ReverseCase{0, 0, 0}, ReverseCase{0, 0xffff, 0}, ReverseCase{1, 3, 1},
                     ReverseCase{15, 1, 0x4000}, ReverseCase{15, 0x8001, 0x4000},
-                    ReverseCase{15, 0x1234, 0x1624}));
+                    ReverseCase{15, 0x1234, 0x1624}),
+    [](const testing::TestParamInfo<ReverseCase>& info) {
+        return "width_" + number_name(info.param.log2_size) + "_value_" + number_name(info.param.v);
+    });
 
 TEST_F(Plan, ThirtyTwoPointTableHoldsItsAnglesInBitReversedOrder) {
     Complex* table = fft_init(32, 5);
@@ -61,6 +69,10 @@ struct BadPlan {
     std::int16_t log2_size;
 };
 
+void PrintTo(const BadPlan& c, std::ostream* os) {
+    *os << "size " << c.size << ", log2 size " << c.log2_size;
+}
+
 class RejectedPlan : public Plan, public testing::WithParamInterface<BadPlan> {};
 
 TEST_P(RejectedPlan, ReturnsNullAndKeepsThePlan) {
@@ -75,7 +87,11 @@ TEST_P(RejectedPlan, ReturnsNullAndKeepsThePlan) {
 INSTANTIATE_TEST_SUITE_P(SizeNotTwoToTheLog2OrLog2OutOfRange, RejectedPlan,
                          testing::Values(BadPlan{32, 4}, BadPlan{32, 6}, BadPlan{0, 0},
                                          BadPlan{3, 1}, BadPlan{0, 16}, BadPlan{1, -1},
-                                         BadPlan{65535, 15}, BadPlan{1, 16}));
+                                         BadPlan{65535, 15}, BadPlan{1, 16}),
+                         [](const testing::TestParamInfo<BadPlan>& info) {
+                             return "size_" + number_name(info.param.size) + "_log2_" +
+                                    number_name(info.param.log2_size);
+                         });
 
 TEST_F(Plan, LargestPlanHasItsWholeTable) {
     Complex* table = fft_init(32768, 15);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 
+#include "case_names.h"
 #include "transform/fft.h"
 
 namespace {
@@ -9,10 +11,16 @@ namespace {
 constexpr double PI = 3.141592653589793;
 
 struct PolarCase {
+    const char* name;
     Complex value;
     double magnitude;
     double phase;
 };
+
+void PrintTo(const PolarCase& c, std::ostream* os) {
+    *os << std::setprecision(17) << '(' << c.value.re << ", " << c.value.im << ") is " << c.magnitude
+        << " at " << c.phase;
+}
 
 class ToPolar : public testing::TestWithParam<PolarCase> {};
 
@@ -27,16 +35,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ToPolar,
     testing::Values(
         // On the axes, zero of either sign counting as zero.
-        PolarCase{{0.0, 0.0}, 0.0, PI / 2}, PolarCase{{0.0, -0.0}, 0.0, PI / 2},
-        PolarCase{{0.0, -2.0}, 2.0, -PI / 2}, PolarCase{{-0.0, 5.0}, 5.0, PI / 2},
-        PolarCase{{-3.0, 0.0}, 3.0, PI}, PolarCase{{3.0, -0.0}, 3.0, 0.0},
-        PolarCase{{-3.0, -0.0}, 3.0, PI},
+        PolarCase{"origin", {0.0, 0.0}, 0.0, PI / 2}, PolarCase{"origin_with_negative_zero_imaginary_part", {0.0, -0.0}, 0.0, PI / 2},
+        PolarCase{"negative_imaginary_axis", {0.0, -2.0}, 2.0, -PI / 2}, PolarCase{"positive_imaginary_axis_with_negative_zero_real_part", {-0.0, 5.0}, 5.0, PI / 2},
+        PolarCase{"negative_real_axis", {-3.0, 0.0}, 3.0, PI}, PolarCase{"positive_real_axis_with_negative_zero", {3.0, -0.0}, 3.0, 0.0},
+        PolarCase{"negative_real_axis_with_negative_zero", {-3.0, -0.0}, 3.0, PI},
         // Off the axes, the angle on the full circle.
-        PolarCase{{3.0, 4.0}, 5.0, 0.9272952180016122},
-        PolarCase{{-3.0, 4.0}, 5.0, PI - 0.9272952180016122},
-        PolarCase{{-3.0, -4.0}, 5.0, -(PI - 0.9272952180016122)},
-        PolarCase{{3.0, -4.0}, 5.0, -0.9272952180016122},
-        PolarCase{{-1.0, 1.0}, std::sqrt(2.0), 3 * PI / 4}));
+        PolarCase{"first_quadrant", {3.0, 4.0}, 5.0, 0.9272952180016122},
+        PolarCase{"second_quadrant", {-3.0, 4.0}, 5.0, PI - 0.9272952180016122},
+        PolarCase{"third_quadrant", {-3.0, -4.0}, 5.0, -(PI - 0.9272952180016122)},
+        PolarCase{"fourth_quadrant", {3.0, -4.0}, 5.0, -0.9272952180016122},
+        PolarCase{"second_quadrant_diagonal", {-1.0, 1.0}, std::sqrt(2.0), 3 * PI / 4}),
+    ByCaseName());
 
 TEST(ToPolar, MagnitudeAndPhaseGiveTheValueBack) {
     for (const Complex original : {Complex{-47.86, -26.17}, Complex{-119.8, 11.97},

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #endif
 
+#include "case_names.h"
 #include "expected_output.h"
 #include "test_output.h"
 
@@ -46,10 +47,17 @@ ProgramRun run_fftdemo(const std::string& arguments, const std::string& out_targ
     return run;
 }
 
-class Program : public testing::TestWithParam<const char*> {};
+struct Arguments {
+    const char* name;
+    const char* text;
+};
+
+void PrintTo(const Arguments& a, std::ostream* os) { *os << '"' << a.text << '"'; }
+
+class Program : public testing::TestWithParam<Arguments> {};
 
 TEST_P(Program, PrintsThreeTablesAndExitsZero) {
-    const ProgramRun run = run_fftdemo(GetParam());
+    const ProgramRun run = run_fftdemo(GetParam().text);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     const auto lines = split_lines(run.out);
@@ -63,7 +71,10 @@ TEST_P(Program, PrintsThreeTablesAndExitsZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutArguments, Program,
-                         testing::Values("", "--help", "x y 42"));
+                         testing::Values(Arguments{"no_arguments", ""},
+                                         Arguments{"help_option", "--help"},
+                                         Arguments{"three_words", "x y 42"}),
+                         ByCaseName());
 
 #ifndef _WIN32
 TEST(Program, AFullDiskIsReportedOnStandardError) {

@@ -11,6 +11,14 @@
 
 #include <cstdint>
 
+// What the engine's library exports: the functions below and `fft_plan`, and
+// nothing else of it.
+#if defined(__GNUC__) && !defined(_WIN32)
+#define FFTDEMO_API __attribute__((visibility("default")))
+#else
+#define FFTDEMO_API
+#endif
+
 // One complex value: two IEEE 754 doubles, `re` then `im`. After `to_polar`,
 // `re` holds the magnitude and `im` the phase in radians.
 struct Complex {
@@ -35,7 +43,7 @@ struct FftPlan {
 
 // The process-wide plan; empty (all zero) until the first successful
 // `fft_init`. Only `fft_init` changes it.
-extern FftPlan fft_plan;
+extern FFTDEMO_API FftPlan fft_plan;
 
 // Builds the twiddle table for `size` = 2^`log2_size` points (log2_size 0 to
 // 15) and records the plan. Returns the new table, which the caller releases
@@ -44,11 +52,11 @@ extern FftPlan fft_plan;
 // log2_size is outside 0 to 15. Returns null, with the table of the plan set to
 // null but its size kept, when the table cannot be allocated; a transform
 // then leaves its data unchanged.
-Complex* fft_init(std::uint16_t size, std::int16_t log2_size);
+FFTDEMO_API Complex* fft_init(std::uint16_t size, std::int16_t log2_size);
 
 // The lowest log2_size bits of `v` in reverse order, for the plan's log2_size;
 // higher bits of `v` are ignored. 0 when log2_size is 0.
-std::uint16_t bit_reverse(std::uint16_t v);
+FFTDEMO_API std::uint16_t bit_reverse(std::uint16_t v);
 
 // Transforms the plan's N values at `data` in place, in natural order both in
 // and out. `direction` FFT_FORWARD computes X[m] = sum_k x[k] e^(-2*pi*i*k*m/N),
@@ -56,15 +64,15 @@ std::uint16_t bit_reverse(std::uint16_t v);
 // direction multiplies the sine of every twiddle by it and does not scale.
 // Leaves the data unchanged when the plan has no table (the empty plan, or
 // after a failed allocation). Uses no heap. Returns 0.
-int fft(Complex* data, int direction);
+FFTDEMO_API int fft(Complex* data, int direction);
 
 // Replaces `*c` by its magnitude (in `re`) and phase in radians (in `im`).
 // On the imaginary axis (re zero, either sign) the phase is -pi/2 when im < 0,
 // otherwise +pi/2, also for (0, 0). On the real axis it is pi when re < 0,
 // otherwise 0. Elsewhere the magnitude is sqrt(re*re + im*im) and the phase is
 // atan2(im, re), the angle on the full circle, in (-pi, pi].
-void to_polar(Complex* c);
+FFTDEMO_API void to_polar(Complex* c);
 
 // Applies `to_polar` to the `count` elements at `data`, in order. A negative
 // count converts nothing.
-void to_polar_all(Complex* data, std::int16_t count);
+FFTDEMO_API void to_polar_all(Complex* data, std::int16_t count);

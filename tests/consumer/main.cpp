@@ -20,6 +20,6 @@ int main() {
             return 1;
         }
     }
-    std::puts("consumer: the installed engine transformed 8 points");
+    std::puts("consumer: the engine transformed 8 points");
     return 0;
 }
