@@ -1,3 +1,5 @@
+// The table report: each line built in a buffer and written with one call,
+// CR LF at its end.
 #include "demo/report.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The built-in test signal: 32 real parts with two decimals, imaginary parts
+// all zero.
 #include "demo/test_signal.h"
 
 const double sample_re[SIGNAL_LENGTH] = {

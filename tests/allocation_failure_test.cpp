@@ -1,3 +1,5 @@
+// The run and the plan when the twiddle table cannot be allocated, and the
+// release of the table, through hooks behind malloc and free.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -57,12 +59,21 @@ TEST_F(AllocationFailure, TheRunStopsAfterTheSignalTableWithStatusOne) {
         status = run_demo(out.get(), err.get());
     }
     EXPECT_EQ(status, 1);
-    const auto lines = split_lines(expected_output());
-    ASSERT_EQ(lines.size(), 102u);
-    std::string signal_table;
-    for (int i = 0; i < 34; ++i) signal_table += lines[i];
-    EXPECT_EQ(out.contents(), signal_table);
+    ASSERT_EQ(split_lines(expected_output()).size(), 102u);
+    EXPECT_EQ(out.contents(), expected_signal_table());
     EXPECT_EQ(err.contents(), "fftdemo: cannot allocate the twiddle table for the transform\n");
+}
+
+TEST_F(AllocationFailure, TheRunReleasesTheTwiddleTable) {
+    CapturedStream out;
+    CapturedStream err;
+    forget_releases();
+    EXPECT_EQ(run_demo(out.get(), err.get()), 0);
+    ASSERT_NE(fft_plan.twiddles, nullptr);
+    EXPECT_TRUE(was_released(fft_plan.twiddles));
+    // The plan keeps the address of the released table; the fixture must not
+    // release it again.
+    fft_plan = {};
 }
 
 }  // namespace

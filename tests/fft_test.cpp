@@ -1,3 +1,5 @@
+// The transform against a long-double DFT, on the test signal, at the edges of
+// the plan, and in each direction.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -112,6 +114,21 @@ TEST_F(TestSignalSpectrum, InverseGivesTheSignalBack) {
     for (int k = 0; k < SIGNAL_LENGTH; ++k) {
         EXPECT_NEAR(spectrum[k].re, sample_re[k], 1e-13) << k;
         EXPECT_NEAR(spectrum[k].im, 0.0, 1e-13) << k;
+    }
+}
+
+// An impulse transforms to 1 in every bin whatever the direction: only the
+// inverse, -1, divides that by N, not any other negative direction.
+TEST_F(Transform, OnlyTheInverseDirectionIsScaled) {
+    plan(3);
+    for (int direction : {FFT_INVERSE, -2, 3}) {
+        Complex data[8] = {{1.0, 0.0}};
+        fft(data, direction);
+        const double expected = direction == FFT_INVERSE ? 1.0 / 8 : 1.0;
+        for (const Complex& bin : data) {
+            EXPECT_EQ(bin.re, expected) << "direction " << direction;
+            EXPECT_EQ(bin.im, 0.0) << "direction " << direction;
+        }
     }
 }
 

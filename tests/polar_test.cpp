@@ -1,3 +1,5 @@
+// The polar conversion: the axes of either sign of zero, the four quadrants,
+// and the conversion of a whole buffer.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -25,16 +25,23 @@ struct ProgramRun {
 };
 
 // Runs fftdemo with `arguments`, its standard output going to `out_target`
-// (a temporary file when empty).
-ProgramRun run_fftdemo(const std::string& arguments, const std::string& out_target = "") {
+// (a temporary file when empty), or with standard error going to the same
+// place as standard output when `one_stream`.
+ProgramRun run_fftdemo(const std::string& arguments, const std::string& out_target = "",
+                       const char* program = FFTDEMO_PATH, bool one_stream = false) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("fftdemo_test_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
     const auto out = out_target.empty() ? (dir / "out").string() : out_target;
     const auto err = (dir / "err").string();
     std::ostringstream command;
-    command << '"' << std::filesystem::path(FFTDEMO_PATH).make_preferred().string() << "\" "
-            << arguments << " >\"" << out << "\" 2>\"" << err << '"';
+    command << '"' << std::filesystem::path(program).make_preferred().string() << "\" "
+            << arguments << " >\"" << out << '"';
+    if (one_stream) {
+        command << " 2>&1";
+    } else {
+        command << " 2>\"" << err << '"';
+    }
 #ifdef _WIN32
     // cmd.exe strips the first and the last quote of a command line that has more.
     int status = std::system(('"' + command.str() + '"').c_str());
@@ -75,6 +82,17 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutArguments, Program,
                                          Arguments{"help_option", "--help"},
                                          Arguments{"three_words", "x y 42"}),
                          ByCaseName());
+
+// With both streams on one file, as 2>&1 makes them, the message of a failed
+// allocation comes after the signal table: the buffered table is flushed
+// before the message is written.
+TEST(Program, AFailedAllocationIsReportedAfterTheSignalTable) {
+    const ProgramRun run = run_fftdemo("", "", FFTDEMO_WITHOUT_MEMORY_PATH, true);
+    EXPECT_EQ(run.status, 1);
+    const std::string table = expected_signal_table();
+    EXPECT_EQ(run.out.substr(0, table.size()), table);
+    EXPECT_EQ(run.out.find("fftdemo: cannot allocate the twiddle table for the transform"), table.size());
+}
 
 #ifndef _WIN32
 TEST(Program, AFullDiskIsReportedOnStandardError) {

@@ -1,3 +1,5 @@
+// The table report written to a stream: its header, rows, blank line and
+// CR LF line ends.
 #include "demo/report.h"
 
 #include <gtest/gtest.h>

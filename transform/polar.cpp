@@ -1,3 +1,4 @@
+// Magnitude and phase of complex values, in place.
 #include <cmath>
 
 #include "transform/constants.h"
