@@ -1,4 +1,5 @@
-// Times the engine's forward transform beside FFTW 3 (in place, planned with
+// Times the engine's forward transform, through the process-wide plan (fft)
+// and through a plan of the caller's (fft_with_plan), beside FFTW 3 (in place, planned with
 // FFTW_ESTIMATE and with FFTW_MEASURE) and KissFFT (out of place, as it
 // works), on the same data, for N = 1 to 2^15. N = 1 is the engine's fixed
 // cost of a call: the plan read and the dispatch, and no butterfly.
@@ -117,6 +118,21 @@ void engine(benchmark::State& state) {
     std::free(twiddles);
 }
 
+// The same transform through a plan of the caller's, fft_with_plan.
+void engine_own_plan(benchmark::State& state) {
+    const auto log2_n = static_cast<int>(state.range(0));
+    const std::size_t n = std::size_t{1} << log2_n;
+    const std::vector<double> input = test_data(n);
+    AlignedBuffer buffer(input.size());
+    FftPlan plan{};
+    Complex* twiddles =
+        fft_init_plan(&plan, static_cast<std::uint16_t>(n), static_cast<std::int16_t>(log2_n));
+    auto* data = reinterpret_cast<Complex*>(buffer.data);
+    time_batches(state, n, input, buffer.data, buffer.data,
+                 [&] { fft_with_plan(&plan, data, FFT_FORWARD); });
+    std::free(twiddles);
+}
+
 void fftw(benchmark::State& state, unsigned flags) {
     const auto log2_n = static_cast<int>(state.range(0));
     const std::size_t n = std::size_t{1} << log2_n;
@@ -150,6 +166,7 @@ void kiss(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(engine)->DenseRange(0, 15)->UseManualTime();
+BENCHMARK(engine_own_plan)->DenseRange(0, 15)->UseManualTime();
 BENCHMARK(fftw_estimate)->DenseRange(0, 15)->UseManualTime();
 BENCHMARK(fftw_measure)->DenseRange(0, 15)->UseManualTime();
 BENCHMARK(kiss)->DenseRange(0, 15)->UseManualTime();

@@ -5,8 +5,10 @@ Every case runs R times, the repetitions of all cases interleaved at random so
 that a slow moment of the machine does not fall on one library alone. The
 table gives the median of each case's repetitions: mflops = 5 N log2 N / time
 in microseconds, the engine's ratios to each peer, and the engine's cycles per
-butterfly at the core clock that fft_bench measured. N = 1 is the engine's
-fixed cost of a call, in ns. The processor and its clock head the table.
+butterfly at the core clock that fft_bench measured, and the time of a
+transform through a plan of the caller's (fft_with_plan) over that through
+the process-wide plan (fft). N = 1 is the engine's fixed cost of a call, in
+ns. The processor and its clock head the table.
 """
 import argparse
 import json
@@ -63,7 +65,7 @@ def main():
     if args.repetitions < 1 or args.min_time <= 0:
         fail("--repetitions must be at least 1 and --min-time above 0")
 
-    cases = 4 * 16
+    cases = 5 * 16
     hint = cases * args.repetitions * (2 * args.min_time + 0.04) + 5
     output = run_with_progress(
         [args.bench, "--benchmark_format=json",
@@ -92,11 +94,13 @@ def main():
     print(f"Median of {args.repetitions} interleaved repetitions; "
           "mflops = 5 N log2 N / µs; cycles per butterfly = time × clock / (N/2 log2 N).")
     if ("engine", 0) in figures:
-        print(f"Fixed cost of a call (N = 1): engine {median(('engine', 0), 1):.1f} ns, "
+        print(f"Fixed cost of a call (N = 1): engine {median(('engine', 0), 1):.1f} ns "
+              f"(own plan {median(('engine_own_plan', 0), 1):.1f} ns), "
               f"FFTW_MEASURE {median(('fftw_measure', 0), 1):.1f} ns.")
     print()
     header = (["N", "engine"] + [name for _, name in PEERS] +
-              [f"engine / {name}" for _, name in PEERS] + ["engine cycles / butterfly"])
+              [f"engine / {name}" for _, name in PEERS] +
+              ["engine cycles / butterfly", "own plan / process-wide, time"])
     print("| " + " | ".join(header) + " |")
     print("|" + "|".join("---:" for _ in header) + "|")
     for log2_n in sorted(k for (library, k) in figures if library == "engine" and k > 0):
@@ -105,7 +109,8 @@ def main():
         n = 1 << log2_n
         cycles = median(("engine", log2_n), 1) * ghz / (n / 2 * log2_n)
         row = [str(n), f"{engine:.0f}"] + [f"{p:.0f}" for p in peers]
-        row += [f"{engine / p:.2f}" for p in peers] + [f"{cycles:.2f}"]
+        own_plan = median(("engine_own_plan", log2_n), 1) / median(("engine", log2_n), 1)
+        row += [f"{engine / p:.2f}" for p in peers] + [f"{cycles:.2f}", f"{own_plan:.2f}"]
         print("| " + " | ".join(row) + " |")
     return 0
 

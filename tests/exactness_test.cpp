@@ -3,14 +3,13 @@
 // holds signed zeros and infinities. Where a result is NaN, a NaN matches it.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
-#include <random>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bitwise.h"
 #include "fresh_plan.h"
 #include "reference_fft.h"
 #include "transform/kernels.h"
@@ -18,35 +17,6 @@
 namespace {
 
 using transform_kernels::StagesKernel;
-
-bool same_bits(double a, double b) {
-    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-enum class Input { Random, SignedZeros, ZerosAndInfinities };
-
-std::vector<Complex> make_input(Input kind, std::size_t n, unsigned seed) {
-    std::mt19937_64 random(seed);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    const double inf = std::numeric_limits<double>::infinity();
-    auto element = [&]() -> double {
-        const unsigned pick = static_cast<unsigned>(random() % 100);
-        switch (kind) {
-            case Input::Random: return value(random);
-            case Input::SignedZeros: return pick < 50 ? 0.0 : -0.0;
-            case Input::ZerosAndInfinities:
-                if (pick < 15) return 0.0;
-                if (pick < 30) return -0.0;
-                if (pick == 30) return inf;
-                if (pick == 31) return -inf;
-                return value(random);
-        }
-        return 0.0;
-    };
-    std::vector<Complex> data(n);
-    for (auto& c : data) c = {element(), element()};
-    return data;
-}
 
 std::vector<const StagesKernel*> runnable_kernels() {
     std::size_t count = 0;
@@ -60,27 +30,38 @@ std::vector<const StagesKernel*> runnable_kernels() {
 
 class Exactness : public FreshPlan, public testing::WithParamInterface<int> {};
 
+// Through every kernel, and through both public entry points: the
+// process-wide plan and a plan of the test's own, which get the same table.
 TEST_P(Exactness, EveryKernelGivesTheBitsOfThePlainTransform) {
     const int log2_size = GetParam();
     const std::size_t n = std::size_t{1} << log2_size;
-    ASSERT_NE(fft_init(static_cast<std::uint16_t>(n), static_cast<std::int16_t>(log2_size)),
-              nullptr);
-    for (const StagesKernel* kernel : runnable_kernels()) {
-        for (Input kind : {Input::Random, Input::SignedZeros, Input::ZerosAndInfinities}) {
-            for (int direction : {FFT_FORWARD, FFT_INVERSE, 3}) {
-                std::vector<Complex> expected = make_input(kind, n, 7 * log2_size + direction);
-                std::vector<Complex> actual = expected;
-                reference_fft(expected.data(), direction);
-                transform_kernels::fft_with(*kernel, actual.data(), direction);
-                for (std::size_t i = 0; i < n; ++i) {
-                    ASSERT_TRUE(same_bits(actual[i].re, expected[i].re) &&
-                                same_bits(actual[i].im, expected[i].im))
-                        << kernel->name << " kernel, N = " << n << ", input "
-                        << static_cast<int>(kind) << ", direction " << direction
-                        << ", element " << i << ": (" << actual[i].re << ", " << actual[i].im
-                        << ") where (" << expected[i].re << ", " << expected[i].im << ")";
-                }
+    const auto size = static_cast<std::uint16_t>(n);
+    const auto log2 = static_cast<std::int16_t>(log2_size);
+    FftPlan plan{};
+    ASSERT_NE(fft_init_plan(&plan, size, log2), nullptr);
+    const std::unique_ptr<Complex, decltype(&std::free)> table(plan.twiddles, &std::free);
+    ASSERT_NE(fft_init(size, log2), nullptr);
+    ASSERT_EQ(std::memcmp(plan.twiddles, fft_plan.twiddles, n / 2 * sizeof(Complex)), 0);
+
+    for (Input kind : {Input::Random, Input::SignedZeros, Input::ZerosAndInfinities}) {
+        for (int direction : {FFT_FORWARD, FFT_INVERSE, 3}) {
+            const std::vector<Complex> input = make_input(kind, n, 7 * log2_size + direction);
+            std::vector<Complex> expected = input;
+            reference_fft(plan, expected.data(), direction);
+            const std::string what = "N = " + std::to_string(n) + ", input " +
+                                     std::to_string(static_cast<int>(kind)) + ", direction " +
+                                     std::to_string(direction);
+            for (const StagesKernel* kernel : runnable_kernels()) {
+                std::vector<Complex> actual = input;
+                transform_kernels::fft_with(*kernel, plan, actual.data(), direction);
+                expect_same_bits(actual, expected, std::string(kernel->name) + " kernel, " + what);
             }
+            std::vector<Complex> actual = input;
+            fft_with_plan(&plan, actual.data(), direction);
+            expect_same_bits(actual, expected, "fft_with_plan, " + what);
+            actual = input;
+            fft(actual.data(), direction);
+            expect_same_bits(actual, expected, "fft, " + what);
         }
     }
 }
@@ -101,7 +82,7 @@ TEST(Kernels, ThePortableKernelIsAlwaysThere) {
 
 #if defined(__x86_64__)
 // The engine asks the processor itself; libgcc's answer is the oracle.
-TEST(Kernels, TheVexKernelRunsExactlyWhereTheProcessorHasAvx) {
+TEST(Kernels, TheAvxKernelRunsExactlyWhereTheProcessorHasAvx) {
     std::size_t count = 0;
     const StagesKernel* kernels = transform_kernels::all_kernels(&count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -111,7 +92,7 @@ TEST(Kernels, TheVexKernelRunsExactlyWhereTheProcessorHasAvx) {
             return;
         }
     }
-    GTEST_SKIP() << "the engine is built without the VEX kernel";
+    GTEST_SKIP() << "the engine is built without the AVX kernel";
 }
 #endif
 

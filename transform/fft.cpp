@@ -1,20 +1,21 @@
 // The transform: the plan's stages by the fastest kernel, then the scaling
-// of the inverse.
+// of the inverse; with a plan of the caller's or the process-wide one.
 #include "transform/fft.h"
 
 #include "transform/kernels.h"
 
-int transform_kernels::fft_with(const StagesKernel& kernel, Complex* data, int direction) {
-    const Complex* const twiddles = fft_plan.twiddles;
+int transform_kernels::fft_with(const StagesKernel& kernel, const FftPlan& plan, Complex* data,
+                                int direction) {
+    const Complex* const twiddles = plan.twiddles;
     if (twiddles == nullptr) return 0;
-    const auto log2_size = static_cast<unsigned>(fft_plan.log2_size);
+    const auto log2_size = static_cast<unsigned>(plan.log2_size);
 
     kernel.stages->of[log2_size](data, log2_size, twiddles, static_cast<double>(direction));
 
     if (direction == FFT_INVERSE) {
         // N is a power of two, so x * (1/N) is exact scaling, the same bits
         // as x / N for every x, and faster.
-        const unsigned size = fft_plan.size;
+        const unsigned size = plan.size;
         const double reciprocal = 1.0 / static_cast<double>(size);
         for (unsigned k = 0; k < size; ++k) {
             data[k].re *= reciprocal;
@@ -24,6 +25,9 @@ int transform_kernels::fft_with(const StagesKernel& kernel, Complex* data, int d
     return 0;
 }
 
-int fft(Complex* data, int direction) {
-    return transform_kernels::fft_with(transform_kernels::fastest_kernel(), data, direction);
+int fft_with_plan(const FftPlan* plan, Complex* data, int direction) {
+    if (plan == nullptr) return 0;
+    return transform_kernels::fft_with(transform_kernels::fastest_kernel(), *plan, data, direction);
 }
+
+int fft(Complex* data, int direction) { return fft_with_plan(&fft_plan, data, direction); }

@@ -1,9 +1,18 @@
 // fftdemo's transform engine: an in-place radix-2 fast Fourier transform of
 // complex doubles, its twiddle plan, and the conversion to polar form.
 //
-// The engine holds one process-wide plan. `fft_init` fills it for one size and
-// returns the twiddle table, which the caller owns and releases with
-// `std::free`; `fft` and `bit_reverse` read the plan.
+// A plan holds the twiddle table for one size. `fft_init_plan` fills a plan of
+// the caller's and `fft_with_plan` transforms with it, so that a program may
+// keep plans of several sizes at once and transform from several threads.
+// `fft_init` and `fft` are the same two functions applied to the engine's one
+// process-wide plan, `fft_plan`; `bit_reverse` reads that plan's width. The
+// caller owns every twiddle table and releases it with `std::free`.
+//
+// Threads: any number of threads may transform with one plan at once, and
+// with different plans at once; a transform reads its plan and writes only
+// its data. A plan must not be filled again, nor its table released, while
+// any transform uses it. The first transform of the process chooses the
+// kernel for this processor, once, whichever threads race to it.
 //
 // Every result is a fixed sequence of IEEE 754 double operations, so it is the
 // same bits wherever the engine is built without floating-point contraction.
@@ -46,24 +55,32 @@ struct FftPlan {
 extern FFTDEMO_API FftPlan fft_plan;
 
 // Builds the twiddle table for `size` = 2^`log2_size` points (log2_size 0 to
-// 15) and records the plan. Returns the new table, which the caller releases
-// with `std::free` once no transform needs it (the plan keeps its address).
-// Returns null, leaving the plan as it was, when `size` is not 2^log2_size or
-// log2_size is outside 0 to 15. Returns null, with the table of the plan set to
-// null but its size kept, when the table cannot be allocated; a transform
-// then leaves its data unchanged.
+// 15) and records it, the size and its log2 in `*plan`. Returns the new table,
+// which the caller releases with `std::free` once no transform needs it (the
+// plan keeps its address). Returns null, leaving the plan as it was, when
+// `plan` is null, `size` is not 2^log2_size or log2_size is outside 0 to 15.
+// Returns null, with the plan's table set to null but its size kept, when the
+// table cannot be allocated; a transform then leaves its data unchanged.
+FFTDEMO_API Complex* fft_init_plan(FftPlan* plan, std::uint16_t size, std::int16_t log2_size);
+
+// fft_init_plan(&fft_plan, size, log2_size).
 FFTDEMO_API Complex* fft_init(std::uint16_t size, std::int16_t log2_size);
 
 // The lowest log2_size bits of `v` in reverse order, for the plan's log2_size;
 // higher bits of `v` are ignored. 0 when log2_size is 0.
 FFTDEMO_API std::uint16_t bit_reverse(std::uint16_t v);
 
-// Transforms the plan's N values at `data` in place, in natural order both in
-// and out. `direction` FFT_FORWARD computes X[m] = sum_k x[k] e^(-2*pi*i*k*m/N),
-// unscaled; FFT_INVERSE uses e^(+2*pi*i*k*m/N) and divides by N. Any other
-// direction multiplies the sine of every twiddle by it and does not scale.
-// Leaves the data unchanged when the plan has no table (the empty plan, or
-// after a failed allocation). Uses no heap. Returns 0.
+// Transforms the N values at `data` in place, N being the size of `*plan`, in
+// natural order both in and out. `direction` FFT_FORWARD computes
+// X[m] = sum_k x[k] e^(-2*pi*i*k*m/N), unscaled; FFT_INVERSE uses
+// e^(+2*pi*i*k*m/N) and divides by N. Any other direction multiplies the sine
+// of every twiddle by it and does not scale. Leaves the data unchanged when
+// `plan` is null or has no table (the empty plan, or after a failed
+// allocation). The plan must come from fft_init_plan, its table still
+// allocated. Uses no heap. Returns 0.
+FFTDEMO_API int fft_with_plan(const FftPlan* plan, Complex* data, int direction);
+
+// fft_with_plan(&fft_plan, data, direction).
 FFTDEMO_API int fft(Complex* data, int direction);
 
 // Replaces `*c` by its magnitude (in `re`) and phase in radians (in `im`).

@@ -2,6 +2,7 @@
 #include "transform/kernels.h"
 
 #include <atomic>
+#include <thread>
 
 #ifdef FFTDEMO_AVX_KERNEL
 #include <cpuid.h>
@@ -49,12 +50,19 @@ const StagesKernel* all_kernels(std::size_t* count) {
 }
 
 const StagesKernel& choose_fastest_kernel() {
-    const StagesKernel* fastest = &KERNELS[0];
-    for (const StagesKernel& kernel : KERNELS) {
-        if (kernel.available()) fastest = &kernel;
+    // The first thread here asks the processor; any other waits for its answer.
+    static std::atomic<bool> choosing{false};
+    if (!choosing.exchange(true, std::memory_order_acq_rel)) {
+        const StagesKernel* fastest = &KERNELS[0];
+        for (const StagesKernel& kernel : KERNELS) {
+            if (kernel.available()) fastest = &kernel;
+        }
+        fastest_chosen.store(fastest, std::memory_order_release);
+        return *fastest;
     }
-    fastest_chosen.store(fastest, std::memory_order_relaxed);
-    return *fastest;
+    const StagesKernel* chosen = nullptr;
+    while ((chosen = fastest_chosen.load(std::memory_order_acquire)) == nullptr) std::this_thread::yield();
+    return *chosen;
 }
 
 }  // namespace transform_kernels

@@ -33,16 +33,17 @@ struct StagesKernel {
 const StagesKernel* all_kernels(std::size_t* count);
 
 // The fastest kernel this machine can run, chosen on the first call and then
-// kept; threads that race to the choice choose the same.
+// kept. The choice is made once: threads that race to it wait for the one
+// that makes it. Nothing else on the transform path is written.
 const StagesKernel& choose_fastest_kernel();
 inline std::atomic<const StagesKernel*> fastest_chosen{nullptr};
 inline const StagesKernel& fastest_kernel() {
-    const StagesKernel* kernel = fastest_chosen.load(std::memory_order_relaxed);
+    const StagesKernel* kernel = fastest_chosen.load(std::memory_order_acquire);
     return kernel != nullptr ? *kernel : choose_fastest_kernel();
 }
 
-// The whole transform of `fft`, with the given kernel for its stages.
-int fft_with(const StagesKernel& kernel, Complex* data, int direction);
+// The whole transform of `fft_with_plan`, with the given kernel for its stages.
+int fft_with(const StagesKernel& kernel, const FftPlan& plan, Complex* data, int direction);
 
 // Each defined in a source file of its own, built for its instructions.
 extern const SizeTable PORTABLE_STAGES;

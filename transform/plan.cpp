@@ -1,5 +1,5 @@
-// The process-wide plan: the twiddle table for one size, and the bit
-// reversal of indices over the plan's width.
+// Plans: the twiddle table for one size, in a plan of the caller's or in the
+// process-wide one, and the bit reversal of indices over the latter's width.
 #include <cmath>
 #include <cstdlib>
 
@@ -21,31 +21,36 @@ std::uint16_t bit_reverse(std::uint16_t v) {
         transform_bits::reverse_bits(v, static_cast<unsigned>(fft_plan.log2_size)));
 }
 
-Complex* fft_init(std::uint16_t size, std::int16_t log2_size) {
-    if (log2_size < 0 || log2_size > MAX_LOG2_SIZE || size != (1u << log2_size)) return nullptr;
+Complex* fft_init_plan(FftPlan* plan, std::uint16_t size, std::int16_t log2_size) {
+    if (plan == nullptr || log2_size < 0 || log2_size > MAX_LOG2_SIZE || size != (1u << log2_size)) {
+        return nullptr;
+    }
+    const auto width = static_cast<unsigned>(log2_size);
 
     // size doubles, read as size/2 complex entries, and after them, in the
     // same block, the copies that the last two stages read in lane order. The
     // byte count is formed at full width, so that 32768 points need no more
     // than it says.
-    const auto lane_order = transform_layout::quartet_count(static_cast<unsigned>(log2_size));
-    fft_plan.twiddles = static_cast<Complex*>(
-        std::malloc(std::size_t{size} * sizeof(double) +
-                    lane_order * sizeof(transform_layout::QuartetTwiddles)));
-    if (fft_plan.twiddles == nullptr) return nullptr;
+    const auto lane_order = transform_layout::quartet_count(width);
+    plan->twiddles = static_cast<Complex*>(std::malloc(
+        std::size_t{size} * sizeof(double) + lane_order * sizeof(transform_layout::QuartetTwiddles)));
+    if (plan->twiddles == nullptr) return nullptr;
 
-    // bit_reverse reads log2_size, so the plan is recorded before the table is filled.
-    fft_plan.size = size;
-    fft_plan.log2_size = log2_size;
-    Complex* entry = fft_plan.twiddles;
+    plan->size = size;
+    plan->log2_size = log2_size;
+    Complex* entry = plan->twiddles;
     for (std::uint16_t i = 0; i < size - 1; i += 2) {
         const double theta =
-            (static_cast<double>(bit_reverse(i)) * transform_constants::TWO_PI) /
+            (static_cast<double>(transform_bits::reverse_bits(i, width)) * transform_constants::TWO_PI) /
             static_cast<double>(size);
         entry->re = std::cos(theta);
         entry->im = std::sin(theta);
         ++entry;
     }
-    transform_layout::fill_quartet_twiddles(fft_plan.twiddles, static_cast<unsigned>(log2_size));
-    return fft_plan.twiddles;
+    transform_layout::fill_quartet_twiddles(plan->twiddles, width);
+    return plan->twiddles;
+}
+
+Complex* fft_init(std::uint16_t size, std::int16_t log2_size) {
+    return fft_init_plan(&fft_plan, size, log2_size);
 }
