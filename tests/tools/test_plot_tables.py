@@ -1,0 +1,161 @@
+"""Tests of tools/plot_tables.py: the picture of the real output, the values its
+reader takes from the tables, and the one-line refusals of bad input.
+
+Run with Debian's Python, which has python3-matplotlib:
+    /usr/bin/python3 -m unittest discover -s tests/tools
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TOOL = os.path.join(ROOT, "tools", "plot_tables.py")
+EXPECTED = os.path.join(ROOT, "tests", "data", "expected_output.txt")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+
+import plot_tables  # noqa: E402
+
+# The test signal as the program holds it, with two decimals.
+SAMPLES = [-28.66, -32.43, -8.42, 40.22, 1.14, -25.05, 12.14, 27.82, 2.40, -19.68, 7.55, 17.22,
+           -0.58, -12.50, 0.89, 10.45, -1.16, -7.06, -0.23, 4.59, 1.45, -3.40, 3.03, 3.05,
+           3.67, -0.51, -4.35, -1.45, 5.64, -0.96, -4.46, -1.25]
+
+
+def real_output():
+    with open(EXPECTED, "rb") as source:
+        return source.read()
+
+
+def run_tool(arguments, stdin=b""):
+    return subprocess.run([sys.executable, TOOL] + arguments, input=stdin, capture_output=True)
+
+
+def png_size(path):
+    """Width and height from a PNG's header, after checking its signature."""
+    with open(path, "rb") as picture:
+        head = picture.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        raise ValueError("not a PNG")
+    return struct.unpack(">II", head[16:24])
+
+
+class Picture(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+
+    def test_the_real_output_gives_a_png_that_decodes_at_its_size(self):
+        output = os.path.join(self.folder.name, "fftdemo.png")
+        run = run_tool(["-o", output], stdin=real_output())
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stderr, b"")
+        self.assertEqual(png_size(output), (900, 1000))
+        from PIL import Image
+        with Image.open(output) as image:
+            image.load()  # decodes every row
+            self.assertEqual(image.size, (900, 1000))
+        self.assertEqual(os.listdir(self.folder.name), ["fftdemo.png"])
+
+    def test_a_file_argument_and_an_svg_name_give_svg(self):
+        output = os.path.join(self.folder.name, "fftdemo.svg")
+        run = run_tool([EXPECTED, "-o", output])
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(output, "rb") as picture:
+            self.assertIn(b"<svg", picture.read(500))
+
+    def test_help_gives_the_usage(self):
+        run = run_tool(["--help"])
+        self.assertEqual(run.returncode, 0)
+        self.assertTrue(run.stdout.startswith(b"usage: plot_tables.py"))
+
+
+class Reader(unittest.TestCase):
+    def test_the_values_are_the_numbers_of_the_tables(self):
+        text = real_output().decode("ascii")
+        tables = plot_tables.parse_tables(text)
+        self.assertEqual([re_ for re_, _ in tables["signal"]], SAMPLES)
+        self.assertEqual([im for _, im in tables["signal"]], [0.0] * 32)
+        # Every row's numbers as the text spells them, table after table.
+        lines = text.split("\r\n")
+        for index, name in enumerate(plot_tables.TABLES):
+            rows = lines[34 * index + 1:34 * index + 33]
+            expected = [(float(row.split()[1]), float(row.split()[2])) for row in rows]
+            self.assertEqual(tables[name], expected, name)
+        self.assertEqual(tables["polar"][0], (10.89, 3.14159265))
+        self.assertEqual(tables["spectrum"][8], (-22.25, 202.24))
+
+    def test_line_feeds_alone_are_read_as_well(self):
+        text = real_output().decode("ascii")
+        self.assertEqual(plot_tables.parse_tables(text.replace("\r\n", "\n")),
+                         plot_tables.parse_tables(text))
+
+
+def lines_of_real_output():
+    return real_output().split(b"\r\n")[:-1]
+
+
+def joined(lines):
+    return b"".join(line + b"\r\n" for line in lines)
+
+
+def with_line(number, new):
+    lines = lines_of_real_output()
+    lines[number - 1] = new
+    return joined(lines)
+
+
+class BadInput(unittest.TestCase):
+    """Each bad input: status 1, one line on stderr naming the line, nothing written."""
+
+    CASES = [
+        ("truncated table", joined(lines_of_real_output()[:20]),
+         b"line 21: '': expected row 19 of the signal table, not the end of the input"),
+        ("wrong header", with_line(35, b"  no.   magnitude\tphase"),
+         b"line 35: '  no.   magnitude\\tphase': expected the header"),
+        ("row with a missing column", with_line(3, b" 1    -32.43000000"),
+         b"line 3: ' 1    -32.43000000': expected row 1 of the signal table"),
+        ("non-number", with_line(4, b" 2     -8.42000000     0.0000000x"),
+         b"line 4: ' 2     -8.42000000     0.0000000x': expected row 2 of the signal table"),
+        ("33 rows", joined(lines_of_real_output()[:33] + [b"32      1.00000000     0.00000000"] +
+                           lines_of_real_output()[33:]),
+         b"line 34: '32      1.00000000     0.00000000': expected the blank line that ends the "
+         b"signal table, which has 32 rows"),
+        ("empty input", b"", b"line 1: '': expected the header of the signal table, not the end"),
+        ("a fourth table", real_output() + joined(lines_of_real_output()[:34]),
+         b"line 103: '  no.   real\\timaginary': expected the end of the input after three tables"),
+        ("a byte that is not ASCII", with_line(2, b" 0    -28.66000000     0.0000000\xff"),
+         b"line 2: a byte that is not ASCII"),
+    ]
+
+    def test_each_is_refused_in_one_line_and_leaves_the_output_as_it_was(self):
+        with tempfile.TemporaryDirectory() as folder:
+            output = os.path.join(folder, "old.png")
+            with open(output, "wb") as old:
+                old.write(b"an earlier picture")
+            for name, data, message in self.CASES:
+                with self.subTest(name):
+                    run = run_tool(["-o", output], stdin=data)
+                    self.assertEqual(run.returncode, 1)
+                    self.assertEqual(run.stdout, b"")
+                    self.assertEqual(run.stderr.count(b"\n"), 1, run.stderr)
+                    self.assertTrue(run.stderr.startswith(b"plot_tables.py: " + message), run.stderr)
+                    self.assertNotIn(b"Traceback", run.stderr)
+                    with open(output, "rb") as old:
+                        self.assertEqual(old.read(), b"an earlier picture")
+                    self.assertEqual(os.listdir(folder), ["old.png"])
+
+    def test_a_missing_file_is_one_line(self):
+        with tempfile.TemporaryDirectory() as folder:
+            output = os.path.join(folder, "picture.png")
+            run = run_tool([os.path.join(folder, "absent.txt"), "-o", output])
+            self.assertEqual(run.returncode, 1)
+            self.assertEqual(run.stderr.count(b"\n"), 1)
+            self.assertIn(b"absent.txt: cannot read it", run.stderr)
+            self.assertFalse(os.path.exists(output))
+
+
+if __name__ == "__main__":
+    unittest.main()
