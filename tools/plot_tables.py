@@ -114,6 +114,10 @@ def draw(tables, output):
     os.close(handle)
     try:
         figure.savefig(temporary, format=kind, dpi=DPI)
+        # The permissions a new file gets, not the private ones of a temporary.
+        umask = os.umask(0)
+        os.umask(umask)
+        os.chmod(temporary, 0o666 & ~umask)
         os.replace(temporary, output)
     finally:
         if os.path.exists(temporary):
