@@ -61,11 +61,10 @@ struct AvxLanes {
     }
 
     // The last two stages on the four groups of one middle, `quartet[h]`
-    // holding group u_h in the split layout, and their values written where
-    // the reordering puts them: value l of group h at
-    // (l reversed) * quarter + (h reversed) from `column`.
-    static void finish_quartets(Vec (&quartet)[4][1], Complex* column, std::size_t quarter,
-                                const transform_layout::QuartetTwiddles& w, const Factor& factor) {
+    // holding group u_h in the split layout: `row[l]` becomes value l of the
+    // four groups, group h in lane h.
+    static void last_two_stages(const Vec (&quartet)[4][1], const transform_layout::QuartetTwiddles& w,
+                                const Factor& factor, Vec (&row)[4][1]) {
         // Groups 0 and 1 side by side, then 2 and 3: the low unpacking holds
         // values 0 and 1 of both, the high one values 2 and 3, each lane with
         // its partner of the last stage but one.
@@ -84,19 +83,23 @@ struct AvxLanes {
                               factor)};
             butterfly(near[pair], far[pair], t);
         }
-        // Value l of the four groups in one register each, group h in lane h.
-        Vec value[4] = {halves<LOW>(near[0], near[1]), halves<HIGH>(near[0], near[1]),
-                        halves<LOW>(far[0], far[1]), halves<HIGH>(far[0], far[1])};
-        butterfly(value[0], value[1],
+        row[0][0] = halves<LOW>(near[0], near[1]);
+        row[1][0] = halves<HIGH>(near[0], near[1]);
+        row[2][0] = halves<LOW>(far[0], far[1]);
+        row[3][0] = halves<HIGH>(far[0], far[1]);
+        butterfly(row[0][0], row[1][0],
                   {_mm256_loadu_pd(w.even_re), _mm256_mul_pd(_mm256_loadu_pd(w.even_im), factor)});
-        butterfly(value[2], value[3],
+        butterfly(row[2][0], row[3][0],
                   {_mm256_loadu_pd(w.odd_re), _mm256_mul_pd(_mm256_loadu_pd(w.odd_im), factor)});
-        // Unpacking the real parts with the imaginary ones gives groups 0
-        // and 2 (reversed, 0 and 1) in the low register, 1 and 3 in the high.
-        store_in_order(column, value[0]);
-        store_in_order(column + 2 * quarter, value[1]);
-        store_in_order(column + quarter, value[2]);
-        store_in_order(column + 3 * quarter, value[3]);
+    }
+
+    // One value of the four groups, group h written at p + (h reversed), in
+    // the caller's layout: unpacking the real parts with the imaginary ones
+    // gives groups 0 and 2 (reversed, 0 and 1) in the low register, 1 and 3
+    // in the high.
+    static void store_row(Complex* p, const Vec (&row)[1]) {
+        _mm256_storeu_pd(&p[0].re, _mm256_unpacklo_pd(row[0].re, row[0].im));
+        _mm256_storeu_pd(&p[2].re, _mm256_unpackhi_pd(row[0].re, row[0].im));
     }
 
 private:
@@ -106,11 +109,6 @@ private:
     template <int HALVES>
     static Vec halves(const Vec& a, const Vec& b) {
         return {_mm256_permute2f128_pd(a.re, b.re, HALVES), _mm256_permute2f128_pd(a.im, b.im, HALVES)};
-    }
-
-    static void store_in_order(Complex* p, const Vec& v) {
-        _mm256_storeu_pd(&p[0].re, _mm256_unpacklo_pd(v.re, v.im));
-        _mm256_storeu_pd(&p[2].re, _mm256_unpackhi_pd(v.re, v.im));
     }
 };
 

@@ -56,40 +56,49 @@ struct Sse2Lanes {
     }
 
     // The last two stages on the four groups of one middle, `quartet[h]`
-    // holding group u_h as values 0 and 1, then 2 and 3, and their values
-    // written where the reordering puts them: value l of group h at
-    // (l reversed) * quarter + (h reversed) from `column`.
-    static void finish_quartets(Vec (&quartet)[4][2], Complex* column, std::size_t quarter,
-                                const transform_layout::QuartetTwiddles& w, const Factor& factor) {
+    // holding group u_h as values 0 and 1, then 2 and 3: `row[l]` becomes
+    // value l of the four groups, groups 0 and 1 in its first part, 2 and 3
+    // in its second.
+    static void last_two_stages(const Vec (&quartet)[4][2], const transform_layout::QuartetTwiddles& w,
+                                const Factor& factor, Vec (&row)[4][2]) {
+        Vec lower[4];
+        Vec upper[4];
         for (unsigned h = 0; h < 4; ++h) {
-            butterfly(quartet[h][0], quartet[h][1],
+            lower[h] = quartet[h][0];
+            upper[h] = quartet[h][1];
+            butterfly(lower[h], upper[h],
                       {_mm_set1_pd(w.re[h]), _mm_mul_pd(_mm_set1_pd(w.im[h]), factor)});
         }
         // Groups 0 and 1 side by side, then 2 and 3: value 0 of both against
         // value 1, with entries 2u, and value 2 against value 3, with 2u + 1.
-        for (unsigned h = 0; h < 4; h += 2) {
+        for (unsigned part = 0; part < 2; ++part) {
+            const unsigned h = 2 * part;
             const Twiddle even = {_mm_loadu_pd(&w.even_re[h]),
                                   _mm_mul_pd(_mm_loadu_pd(&w.even_im[h]), factor)};
             const Twiddle odd = {_mm_loadu_pd(&w.odd_re[h]),
                                  _mm_mul_pd(_mm_loadu_pd(&w.odd_im[h]), factor)};
-            Vec value[4];
-            for (unsigned part = 0; part < 2; ++part) {
-                const Vec& first = quartet[h][part];
-                const Vec& second = quartet[h + 1][part];
-                value[2 * part] = {_mm_unpacklo_pd(first.re, second.re),
-                                   _mm_unpacklo_pd(first.im, second.im)};
-                value[2 * part + 1] = {_mm_unpackhi_pd(first.re, second.re),
-                                       _mm_unpackhi_pd(first.im, second.im)};
-            }
-            butterfly(value[0], value[1], even);
-            butterfly(value[2], value[3], odd);
-            for (unsigned l = 0; l < 4; ++l) {
-                Complex* row = column + transform_bits::reverse_bits(l, 2) * quarter;
-                _mm_storeu_pd(&row[transform_bits::reverse_bits(h, 2)].re,
-                              _mm_unpacklo_pd(value[l].re, value[l].im));
-                _mm_storeu_pd(&row[transform_bits::reverse_bits(h + 1, 2)].re,
-                              _mm_unpackhi_pd(value[l].re, value[l].im));
-            }
+            row[0][part] = {_mm_unpacklo_pd(lower[h].re, lower[h + 1].re),
+                            _mm_unpacklo_pd(lower[h].im, lower[h + 1].im)};
+            row[1][part] = {_mm_unpackhi_pd(lower[h].re, lower[h + 1].re),
+                            _mm_unpackhi_pd(lower[h].im, lower[h + 1].im)};
+            row[2][part] = {_mm_unpacklo_pd(upper[h].re, upper[h + 1].re),
+                            _mm_unpacklo_pd(upper[h].im, upper[h + 1].im)};
+            row[3][part] = {_mm_unpackhi_pd(upper[h].re, upper[h + 1].re),
+                            _mm_unpackhi_pd(upper[h].im, upper[h + 1].im)};
+            butterfly(row[0][part], row[1][part], even);
+            butterfly(row[2][part], row[3][part], odd);
+        }
+    }
+
+    // One value of the four groups, group h written at p + (h reversed), in
+    // the caller's layout.
+    static void store_row(Complex* p, const Vec (&row)[2]) {
+        for (unsigned part = 0; part < 2; ++part) {
+            const unsigned h = 2 * part;
+            _mm_storeu_pd(&p[transform_bits::reverse_bits(h, 2)].re,
+                          _mm_unpacklo_pd(row[part].re, row[part].im));
+            _mm_storeu_pd(&p[transform_bits::reverse_bits(h + 1, 2)].re,
+                          _mm_unpackhi_pd(row[part].re, row[part].im));
         }
     }
 

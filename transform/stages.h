@@ -4,11 +4,12 @@
 // Stage s of an N-point transform (half = N / 2^(s+1)) has 2^s groups; group g
 // pairs element 2g*half + j with (2g+1)*half + j, for j below half, and uses
 // twiddle entry g. Every butterfly is the same operations on the same values
-// in any order that respects this, so the stages are run depth first: three
-// stages at a time over a block, then each eighth of the block on its own,
-// until a block fits the level-1 cache; there a pass of three stages or two
-// at a time across the block. Small transforms with an odd number of stages
-// start with a lone one. Then the values are put in natural order. The
+// in any order that respects this, so the stages are run depth first: two
+// stages at a time over a block (three where it has an odd number), then
+// each part of the block on its own, until a block fits the level-1 cache;
+// there a pass of three stages or two at a time across the block.
+// Transforms of up to 2048 points with an odd number of stages start with a
+// lone one. Then the values are put in natural order. The
 // results are bit for bit those of running the stages one after another and
 // then the exchanges of the reordering.
 //
@@ -25,10 +26,12 @@
 //     becomes a - t and a becomes a + t;
 // and, where WIDTH is above 1, the last two stages, whose groups are
 // narrower than the lanes, on the four groups of one middle at a time (see
-// quartet_twiddles.h), writing their values in the caller's layout where
-// the reordering puts them:
-//   finish_quartets(Vec (&quartet)[4][4 / WIDTH], Complex* column,
-//                   size_t quarter, const QuartetTwiddles&, const Factor&).
+// quartet_twiddles.h), each group in 4 / WIDTH registers:
+//   last_two_stages(const Vec (&quartet)[4][P], const QuartetTwiddles&,
+//                   const Factor&, Vec (&row)[4][P]), row l being value l
+//     of the four groups;
+//   store_row(Complex* p, const Vec (&row)[P]), group h's value to
+//     p + (h reversed), in the caller's layout.
 // With WIDTH above 1 the transform must have at least 16 points.
 // This header is included by each kernel's own source file only.
 #pragma once
@@ -91,25 +94,45 @@ public:
 
 private:
     using Vec = typename Lanes::Vec;
-    // The four groups of four values of one middle, each in 4 / WIDTH lanes.
+    // The four groups of four values of one middle, each in 4 / WIDTH
+    // registers; and their values, row l holding value l of all four.
     using Quartets = Vec[4][4 / Lanes::WIDTH];
+    using Rows = Vec[4][4 / Lanes::WIDTH];
+    static constexpr auto REVERSED_QUARTER = transform_bits::reversals<2>();
+
+    // Row l of the four groups goes to (l reversed) * quarter from `column`.
+    static void store_rows(Complex* column, std::size_t quarter, const Rows& rows) {
+        for (unsigned l = 0; l < 4; ++l) {
+            Lanes::store_row(column + REVERSED_QUARTER.of[l] * quarter, rows[l]);
+        }
+    }
 
     // A block of 2^LEAF_LOG2 values (16 KiB) is finished inside the level-1 cache.
     static constexpr unsigned LEAF_LOG2 = 10;
     // From this many stages on, an odd number of them starts with three
-    // stages in one pass rather than with a lone one.
-    static constexpr unsigned RADIX8_MIN_LOG2 = 9;
+    // stages in one pass rather than with a lone one, which leaves two
+    // halves of a size that the leaves run well (measured: 2048 points 5%
+    // faster with a lone first stage, 8192 points 8% slower).
+    static constexpr unsigned RADIX8_MIN_LOG2 = 12;
     // Leaves of at least 2^RADIX8_LEAF_LOG2 values take three stages a pass
     // too, wherever what is left can still end in pairs.
     static constexpr unsigned RADIX8_LEAF_LOG2 = 8;
 
     // The block of 2^k values at base is group `group` of its first stage;
     // runs that stage and the k - 1 after it on the block. `first` says that
-    // no stage has run yet. Above the leaves each pass takes three stages,
-    // which spares stores, and an odd k is at least 5.
+    // no stage has run yet. Above the leaves an even k takes two stages a
+    // pass, down to leaves of the largest size (measured: 4096 points 8% and
+    // 16384 points 5% faster than three stages a pass), and an odd k three;
+    // an odd k is at least 5.
     void block(Complex* base, unsigned k, unsigned group, bool first) const {
         if (k % 2 == 0 && k <= LEAF_LOG2) {
             leaf(base, k, group, first);
+            return;
+        }
+        if (k % 2 == 0) {
+            const unsigned quarter = 1u << (k - 2);
+            runner_(PassKind{2, 4 * quarter, first, false}, [&] { radix4(base, quarter, group, first); });
+            for (unsigned i = 0; i < 4; ++i) block(base + i * quarter, k - 2, 4 * group + i, false);
             return;
         }
         const unsigned eighth = 1u << (k - 3);
@@ -252,32 +275,41 @@ private:
         }
     }
 
-    // Middles m and m_reversed, which may be the same.
+    // Middles m and m_reversed, which may be the same. Row l of a middle's
+    // results goes to (l reversed) * N/4 from the column of the other, over
+    // its group l reversed: each group of m reversed is read just before a
+    // row of m overwrites it, so that no more than the rows are held.
     void finish_pair(Complex* data, unsigned log2_size, unsigned m, unsigned m_reversed) const {
         const std::size_t quarter = std::size_t{1} << (log2_size - 2);
         const auto* quartet_twiddles = transform_layout::quartet_twiddles(twiddles_, log2_size);
         Quartets quartets;
-        load_quartets(data, quarter, m, quartets);
+        load_quartets(data + 4 * m, quarter, quartets);
+        Rows rows;
+        Lanes::last_two_stages(quartets, quartet_twiddles[m], factor_, rows);
         if (m_reversed == m) {
-            Lanes::finish_quartets(quartets, data + 4 * m, quarter, quartet_twiddles[m], factor_);
+            store_rows(data + 4 * m, quarter, rows);
             return;
         }
-        Quartets partners;
-        load_quartets(data, quarter, m_reversed, partners);
-        Lanes::finish_quartets(quartets, data + 4 * m_reversed, quarter, quartet_twiddles[m],
-                               factor_);
-        Lanes::finish_quartets(partners, data + 4 * m, quarter, quartet_twiddles[m_reversed],
-                               factor_);
+        Complex* const column = data + 4 * m_reversed;
+        for (unsigned l = 0; l < 4; ++l) {
+            const unsigned h = REVERSED_QUARTER.of[l];
+            load_quartet(column + h * quarter, quartets[h]);
+            Lanes::store_row(column + h * quarter, rows[l]);
+        }
+        Lanes::last_two_stages(quartets, quartet_twiddles[m_reversed], factor_, rows);
+        store_rows(data + 4 * m, quarter, rows);
     }
 
-    // The groups at 4u, for u = h * N/16 + m and h below 4.
-    static void load_quartets(const Complex* data, std::size_t quarter, unsigned m,
-                              Quartets& quartets) {
-        for (unsigned h = 0; h < 4; ++h) {
-            for (unsigned part = 0; part < 4 / Lanes::WIDTH; ++part) {
-                quartets[h][part] = Lanes::load(data + h * quarter + 4 * m + part * Lanes::WIDTH);
-            }
+    // The group of four values at p, in its 4 / WIDTH registers.
+    static void load_quartet(const Complex* p, Vec (&quartet)[4 / Lanes::WIDTH]) {
+        for (unsigned part = 0; part < 4 / Lanes::WIDTH; ++part) {
+            quartet[part] = Lanes::load(p + part * Lanes::WIDTH);
         }
+    }
+
+    // The four groups of one middle, at `column` + h * quarter.
+    static void load_quartets(const Complex* column, std::size_t quarter, Quartets& quartets) {
+        for (unsigned h = 0; h < 4; ++h) load_quartet(column + h * quarter, quartets[h]);
     }
 
     const Complex* twiddles_;
