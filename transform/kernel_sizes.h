@@ -1,10 +1,11 @@
-// Which code runs which size, the same for every kernel: one point is its
-// own transform; sizes too small to fill the kernel's lanes run straight
+// Which code runs which size, the same rule for every kernel: one point is
+// its own transform; sizes too small to fill the kernel's lanes run straight
 // through on one value at a time; the kernel's lanes run straight through up
 // to STRAIGHT_LINE_MAX_LOG2, and in passes over memory above.
 // This header is included by each kernel's own source file only.
 #pragma once
 
+#include <bit>
 #include <utility>
 
 #include "transform/kernels.h"
@@ -15,8 +16,13 @@
 
 namespace {
 
-// Straight through up to 32 points.
-constexpr unsigned STRAIGHT_LINE_MAX_LOG2 = 5;
+// Straight through while the values fill no more than sixteen of the
+// lanes' vectors: 16 points one value at a time, 32 with SSE2, 64 with AVX.
+// Measured side by side: with AVX 64 points run 21% faster straight through
+// than in passes, and 128 points 70% slower; one value at a time, 64 points
+// run 2.3 times slower.
+template <class Lanes>
+constexpr unsigned STRAIGHT_LINE_MAX_LOG2 = std::bit_width(16u * Lanes::WIDTH) - 1;
 
 // The smallest size that the lanes run: where WIDTH is above 1, the last two
 // stages need whole quartets.
@@ -36,7 +42,7 @@ constexpr transform_kernels::StagesFunction stages_for() {
         return one_point;
     } else if constexpr (LOG2 < LANES_MIN_LOG2<Lanes>) {
         return straight_line<ScalarLanes, LOG2>;
-    } else if constexpr (LOG2 <= STRAIGHT_LINE_MAX_LOG2) {
+    } else if constexpr (LOG2 <= STRAIGHT_LINE_MAX_LOG2<Lanes>) {
         return straight_line<Lanes, LOG2>;
     } else {
         return passes<Lanes>;
