@@ -226,29 +226,42 @@ private:
         }
     }
 
-    // Two stages on groups g and g + 1 of the first where each quarter of a
-    // group is one register: the two groups as one body of eight registers,
-    // so that the scheduler sees two groups' independent work at once
-    // (measured: 3% off 1024 and 2048 points, 5% off 4096).
+    // The twiddles of the second and third stages of group g of a three-stage
+    // pass: 2g and 2g + 1, then 4g to 4g + 3.
+    struct InnerTwiddles {
+        typename Lanes::Twiddle second[2];
+        typename Lanes::Twiddle third[4];
+    };
+    InnerTwiddles inner_twiddles(unsigned g) const {
+        return {{Lanes::twiddle(twiddles_[2 * g], factor_), Lanes::twiddle(twiddles_[2 * g + 1], factor_)},
+                {Lanes::twiddle(twiddles_[4 * g], factor_), Lanes::twiddle(twiddles_[4 * g + 1], factor_),
+                 Lanes::twiddle(twiddles_[4 * g + 2], factor_),
+                 Lanes::twiddle(twiddles_[4 * g + 3], factor_)}};
+    }
+
+    // Those two stages on the eight registers of one pass of the loop: pairs
+    // two apart, then neighbours.
+    static void inner_stages(Vec (&x)[8], const InnerTwiddles& w) {
+        Lanes::butterfly(x[0], x[2], w.second[0]);
+        Lanes::butterfly(x[1], x[3], w.second[0]);
+        Lanes::butterfly(x[4], x[6], w.second[1]);
+        Lanes::butterfly(x[5], x[7], w.second[1]);
+        Lanes::butterfly(x[0], x[1], w.third[0]);
+        Lanes::butterfly(x[2], x[3], w.third[1]);
+        Lanes::butterfly(x[4], x[5], w.third[2]);
+        Lanes::butterfly(x[6], x[7], w.third[3]);
+    }
+
+    // Two stages on groups g and g + 1 of the first (g even), where each
+    // quarter of a group is one register: they are the inner two stages of
+    // group g / 2 one stage up, so the two groups run as one body of eight
+    // registers, and the scheduler sees both groups' independent work at
+    // once (measured: 3% off 1024 and 2048 points, 5% off 4096).
     void narrow_radix4_pair(Complex* base, unsigned g) const {
-        constexpr unsigned W = Lanes::WIDTH;
-        const auto w0 = Lanes::twiddle(twiddles_[g], factor_);
-        const auto w1 = Lanes::twiddle(twiddles_[g + 1], factor_);
-        const auto w00 = Lanes::twiddle(twiddles_[2 * g], factor_);
-        const auto w01 = Lanes::twiddle(twiddles_[2 * g + 1], factor_);
-        const auto w10 = Lanes::twiddle(twiddles_[2 * g + 2], factor_);
-        const auto w11 = Lanes::twiddle(twiddles_[2 * g + 3], factor_);
         Vec x[8];
-        for (unsigned t = 0; t < 8; ++t) x[t] = Lanes::load(base + t * W);
-        Lanes::butterfly(x[0], x[2], w0);
-        Lanes::butterfly(x[1], x[3], w0);
-        Lanes::butterfly(x[4], x[6], w1);
-        Lanes::butterfly(x[5], x[7], w1);
-        Lanes::butterfly(x[0], x[1], w00);
-        Lanes::butterfly(x[2], x[3], w01);
-        Lanes::butterfly(x[4], x[5], w10);
-        Lanes::butterfly(x[6], x[7], w11);
-        for (unsigned t = 0; t < 8; ++t) Lanes::store(base + t * W, x[t]);
+        for (unsigned t = 0; t < 8; ++t) x[t] = Lanes::load(base + t * Lanes::WIDTH);
+        inner_stages(x, inner_twiddles(g / 2));
+        for (unsigned t = 0; t < 8; ++t) Lanes::store(base + t * Lanes::WIDTH, x[t]);
     }
 
     // Three stages on group g of the first: the values at base + t*h + j, for
@@ -257,24 +270,12 @@ private:
     template <bool FIRST>
     void radix8_pass(Complex* base, unsigned h, unsigned g) const {
         const auto w = Lanes::twiddle(twiddles_[g], factor_);
-        const auto w0 = Lanes::twiddle(twiddles_[2 * g], factor_);
-        const auto w1 = Lanes::twiddle(twiddles_[2 * g + 1], factor_);
-        const auto w00 = Lanes::twiddle(twiddles_[4 * g], factor_);
-        const auto w01 = Lanes::twiddle(twiddles_[4 * g + 1], factor_);
-        const auto w10 = Lanes::twiddle(twiddles_[4 * g + 2], factor_);
-        const auto w11 = Lanes::twiddle(twiddles_[4 * g + 3], factor_);
+        const InnerTwiddles inner = inner_twiddles(g);
         for (unsigned j = 0; j < h; j += Lanes::WIDTH) {
-            typename Lanes::Vec x[8];
+            Vec x[8];
             for (unsigned t = 0; t < 8; ++t) x[t] = load<FIRST>(base + t * h + j);
             for (unsigned t = 0; t < 4; ++t) Lanes::butterfly(x[t], x[t + 4], w);
-            Lanes::butterfly(x[0], x[2], w0);
-            Lanes::butterfly(x[1], x[3], w0);
-            Lanes::butterfly(x[4], x[6], w1);
-            Lanes::butterfly(x[5], x[7], w1);
-            Lanes::butterfly(x[0], x[1], w00);
-            Lanes::butterfly(x[2], x[3], w01);
-            Lanes::butterfly(x[4], x[5], w10);
-            Lanes::butterfly(x[6], x[7], w11);
+            inner_stages(x, inner);
             for (unsigned t = 0; t < 8; ++t) Lanes::store(base + t * h + j, x[t]);
         }
     }
