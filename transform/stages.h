@@ -100,13 +100,6 @@ private:
     using Rows = Vec[4][4 / Lanes::WIDTH];
     static constexpr auto REVERSED_QUARTER = transform_bits::reversals<2>();
 
-    // Row l of the four groups goes to (l reversed) * quarter from `column`.
-    static void store_rows(Complex* column, std::size_t quarter, const Rows& rows) {
-        for (unsigned l = 0; l < 4; ++l) {
-            Lanes::store_row(column + REVERSED_QUARTER.of[l] * quarter, rows[l]);
-        }
-    }
-
     // A block of 2^LEAF_LOG2 values (16 KiB) is finished inside the level-1 cache.
     static constexpr unsigned LEAF_LOG2 = 10;
     // From this many stages on, an odd number of them starts with three
@@ -319,7 +312,7 @@ private:
         Rows rows;
         Lanes::last_two_stages(quartets, quartet_twiddles[m], factor_, rows);
         if (m_reversed == m) {
-            store_rows(data + 4 * m, quarter, rows);
+            transform_layout::store_quartet_rows<Lanes>(data + 4 * m, quarter, rows);
             return;
         }
         Complex* const column = data + 4 * m_reversed;
@@ -329,7 +322,7 @@ private:
             Lanes::store_row(column + h * quarter, rows[l]);
         }
         Lanes::last_two_stages(quartets, quartet_twiddles[m_reversed], factor_, rows);
-        store_rows(data + 4 * m, quarter, rows);
+        transform_layout::store_quartet_rows<Lanes>(data + 4 * m, quarter, rows);
     }
 
     // The group of four values at p, in its 4 / WIDTH registers.

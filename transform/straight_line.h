@@ -68,12 +68,8 @@ void straight_line(Complex* data, unsigned /*log2_size*/, const Complex* twiddle
             });
             typename Lanes::Vec rows[4][parts];
             Lanes::last_two_stages(quartets, quartet_twiddles[m], factor, rows);
-            // Value l of group h goes to (l reversed) * N/4 + 4 * (m reversed) + (h reversed).
             constexpr unsigned target = transform_bits::reverse_bits(m, LOG2 - 4);
-            unrolled<4>([&](auto l) {
-                constexpr unsigned row = transform_bits::reverse_bits(l, 2);
-                Lanes::store_row(data + row * (N / 4) + 4 * target, rows[l]);
-            });
+            transform_layout::store_quartet_rows<Lanes>(data + 4 * target, N / 4, rows);
         });
     }
 }
