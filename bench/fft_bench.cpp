@@ -107,31 +107,29 @@ void time_batches(benchmark::State& state, std::size_t n, const std::vector<doub
     state.counters["batch"] = batch;
 }
 
-void engine(benchmark::State& state) {
-    const auto log2_n = static_cast<int>(state.range(0));
-    const std::size_t n = std::size_t{1} << log2_n;
-    const std::vector<double> input = test_data(n);
-    AlignedBuffer buffer(input.size());
-    Complex* twiddles = fft_init(static_cast<std::uint16_t>(n), static_cast<std::int16_t>(log2_n));
-    auto* data = reinterpret_cast<Complex*>(buffer.data);
-    time_batches(state, n, input, buffer.data, buffer.data, [&] { fft(data, FFT_FORWARD); });
-    std::free(twiddles);
-}
-
-// The same transform through a plan of the caller's, fft_with_plan.
-void engine_own_plan(benchmark::State& state) {
+// The engine through the process-wide plan (fft), or through a plan of the
+// caller's (fft_with_plan).
+void engine_with(benchmark::State& state, bool own_plan) {
     const auto log2_n = static_cast<int>(state.range(0));
     const std::size_t n = std::size_t{1} << log2_n;
     const std::vector<double> input = test_data(n);
     AlignedBuffer buffer(input.size());
     FftPlan plan{};
-    Complex* twiddles =
-        fft_init_plan(&plan, static_cast<std::uint16_t>(n), static_cast<std::int16_t>(log2_n));
+    const auto size = static_cast<std::uint16_t>(n);
+    const auto log2 = static_cast<std::int16_t>(log2_n);
+    Complex* twiddles = own_plan ? fft_init_plan(&plan, size, log2) : fft_init(size, log2);
     auto* data = reinterpret_cast<Complex*>(buffer.data);
-    time_batches(state, n, input, buffer.data, buffer.data,
-                 [&] { fft_with_plan(&plan, data, FFT_FORWARD); });
+    if (own_plan) {
+        time_batches(state, n, input, buffer.data, buffer.data,
+                     [&] { fft_with_plan(&plan, data, FFT_FORWARD); });
+    } else {
+        time_batches(state, n, input, buffer.data, buffer.data, [&] { fft(data, FFT_FORWARD); });
+    }
     std::free(twiddles);
 }
+
+void engine(benchmark::State& state) { engine_with(state, false); }
+void engine_own_plan(benchmark::State& state) { engine_with(state, true); }
 
 void fftw(benchmark::State& state, unsigned flags) {
     const auto log2_n = static_cast<int>(state.range(0));
