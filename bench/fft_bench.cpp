@@ -30,7 +30,7 @@
 #include "kissfft.hh"
 #include "machine.h"
 #include "transform/fft.h"
-#include "transform/kernels.h"
+#include "transform/registry.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include "bitwise.h"
 #include "fresh_plan.h"
 #include "reference_fft.h"
-#include "transform/kernels.h"
+#include "transform/transform.h"
 
 namespace {
 
-using transform_kernels::StagesKernel;
+using transform_kernels::Kernel;
 
-std::vector<const StagesKernel*> runnable_kernels() {
+std::vector<const Kernel*> runnable_kernels() {
     std::size_t count = 0;
-    const StagesKernel* kernels = transform_kernels::all_kernels(&count);
-    std::vector<const StagesKernel*> runnable;
+    const Kernel* kernels = transform_kernels::all_kernels(&count);
+    std::vector<const Kernel*> runnable;
     for (std::size_t i = 0; i < count; ++i) {
         if (kernels[i].available()) runnable.push_back(&kernels[i]);
     }
@@ -51,7 +51,7 @@ TEST_P(Exactness, EveryKernelGivesTheBitsOfThePlainTransform) {
             const std::string what = "N = " + std::to_string(n) + ", input " +
                                      std::to_string(static_cast<int>(kind)) + ", direction " +
                                      std::to_string(direction);
-            for (const StagesKernel* kernel : runnable_kernels()) {
+            for (const Kernel* kernel : runnable_kernels()) {
                 std::vector<Complex> actual = input;
                 transform_kernels::fft_with(*kernel, plan, actual.data(), direction);
                 expect_same_bits(actual, expected, std::string(kernel->name) + " kernel, " + what);
@@ -84,7 +84,7 @@ TEST(Kernels, ThePortableKernelIsAlwaysThere) {
 // The engine asks the processor itself; libgcc's answer is the oracle.
 TEST(Kernels, TheAvxKernelRunsExactlyWhereTheProcessorHasAvx) {
     std::size_t count = 0;
-    const StagesKernel* kernels = transform_kernels::all_kernels(&count);
+    const Kernel* kernels = transform_kernels::all_kernels(&count);
     for (std::size_t i = 0; i < count; ++i) {
         if (std::string(kernels[i].name) == "avx") {
             __builtin_cpu_init();

@@ -34,6 +34,8 @@ constexpr Reversals<BITS> reversals() {
 }
 
 constexpr Reversals<8> REVERSED_BYTE = reversals<8>();
+// The last two stages place a quartet's values and groups by two bits.
+constexpr Reversals<2> REVERSED_TWO_BITS = reversals<2>();
 
 // The lowest `bits` bits of v (v below 2^16, bits from 0 to 16) in reverse
 // order; the bits of v above them are ignored, and 0 bits give 0. At compile

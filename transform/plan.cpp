@@ -6,7 +6,7 @@
 #include "transform/bits.h"
 #include "transform/constants.h"
 #include "transform/fft.h"
-#include "transform/quartet_twiddles.h"
+#include "transform/quartet_layout.h"
 
 FftPlan fft_plan = {0, 0, nullptr};
 
@@ -27,13 +27,12 @@ Complex* fft_init_plan(FftPlan* plan, std::uint16_t size, std::int16_t log2_size
     }
     const auto width = static_cast<unsigned>(log2_size);
 
-    // size doubles, read as size/2 complex entries, and after them, in the
-    // same block, the copies that the last two stages read in lane order. The
-    // byte count is formed at full width, so that 32768 points need no more
-    // than it says.
+    // size/2 complex entries, and after them, in the same block, the copies
+    // that the last two stages read in lane order. The byte count is formed
+    // at full width, so that 32768 points need no more than it says.
     const auto lane_order = transform_layout::quartet_count(width);
     plan->twiddles = static_cast<Complex*>(std::malloc(
-        std::size_t{size} * sizeof(double) + lane_order * sizeof(transform_layout::QuartetTwiddles)));
+        std::size_t{size} / 2 * sizeof(Complex) + lane_order * sizeof(transform_layout::QuartetTwiddles)));
     if (plan->twiddles == nullptr) return nullptr;
 
     plan->size = size;

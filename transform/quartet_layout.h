@@ -1,5 +1,5 @@
-// The twiddles of the last two stages, laid out for the lanes, and where
-// those stages put their values.
+// The twiddles of the last two stages, laid out for the lanes: a part of the
+// plan's block that the plan fills and the kernels' last pass reads.
 //
 // The last stage but one has a group of four values at 4u for every u below
 // N/4, with twiddle entry u; in the last stage values 0 and 1 of that group
@@ -13,7 +13,6 @@
 
 #include <cstddef>
 
-#include "transform/bits.h"
 #include "transform/fft.h"
 
 namespace transform_layout {
@@ -59,16 +58,6 @@ inline void fill_quartet_twiddles(Complex* table, unsigned log2_size) {
             quartets[m].odd_im[h] = table[2 * u + 1].im;
         }
     }
-}
-
-// Stores the last two stages' values of the four groups of one middle, row l
-// holding value l of all four: row l goes to (l reversed) * quarter from
-// `column`, the column of the middle reversed, where the lanes' store_row
-// puts group h at (h reversed).
-template <class Lanes, class Rows>
-void store_quartet_rows(Complex* column, std::size_t quarter, const Rows& rows) {
-    constexpr auto reversed = transform_bits::reversals<2>();
-    for (unsigned l = 0; l < 4; ++l) Lanes::store_row(column + reversed.of[l] * quarter, rows[l]);
 }
 
 }  // namespace

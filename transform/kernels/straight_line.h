@@ -1,7 +1,7 @@
 // Small transforms straight through: every value loaded once into a
 // register, the stages run on the registers one after another, with no pass
 // loop, and every value stored once at its place in natural order. The
-// butterflies are those of the passes (stages.h), on the same values in the
+// butterflies are the lanes', as in the passes, on the same values in the
 // same order of stages, so the results are the same bits.
 // This header is included by each kernel's own source file only.
 #pragma once
@@ -12,7 +12,9 @@
 
 #include "transform/bits.h"
 #include "transform/fft.h"
-#include "transform/quartet_twiddles.h"
+#include "transform/kernels/lanes.h"
+#include "transform/kernels/last_pass.h"
+#include "transform/quartet_layout.h"
 
 namespace {
 
@@ -26,14 +28,14 @@ inline void unrolled(F&& f) {
 
 // The transform of the 2^LOG2 values at data: the stages and the reordering,
 // unscaled. With lanes wider than one value, LOG2 is at least 4.
-template <class Lanes, unsigned LOG2>
+template <Lanes L, unsigned LOG2>
 void straight_line(Complex* data, unsigned /*log2_size*/, const Complex* twiddles,
                    double sine_factor) {
     constexpr unsigned N = 1u << LOG2;
-    constexpr unsigned WIDTH = Lanes::WIDTH;
-    const auto factor = Lanes::factor(sine_factor);
-    typename Lanes::Vec x[N / WIDTH];
-    unrolled<N / WIDTH>([&](auto i) { x[i] = Lanes::load_first(data + i * WIDTH); });
+    constexpr unsigned WIDTH = L::WIDTH;
+    const auto factor = L::factor(sine_factor);
+    typename L::Vec x[N / WIDTH];
+    unrolled<N / WIDTH>([&](auto i) { x[i] = L::load_first(data + i * WIDTH); });
 
     // Stage s has 2^s groups of twice `half` values; register i holds values
     // i * WIDTH and on. Wider lanes leave the last two stages to the quartets.
@@ -43,9 +45,9 @@ void straight_line(Complex* data, unsigned /*log2_size*/, const Complex* twiddle
         if constexpr (half >= LAST_HALF) {
             constexpr unsigned registers = half / WIDTH;
             unrolled<(1u << s)>([&](auto g) {
-                const auto w = Lanes::twiddle(twiddles[g], factor);
+                const auto w = L::twiddle(twiddles[g], factor);
                 unrolled<registers>([&](auto j) {
-                    Lanes::butterfly(x[2 * g * registers + j], x[(2 * g + 1) * registers + j], w);
+                    L::butterfly(x[2 * g * registers + j], x[(2 * g + 1) * registers + j], w);
                 });
             });
         }
@@ -59,17 +61,17 @@ void straight_line(Complex* data, unsigned /*log2_size*/, const Complex* twiddle
     } else {
         // The last two stages, the four groups of one middle at a time.
         constexpr unsigned middles = N / 16;
-        constexpr unsigned parts = 4 / WIDTH;
+        constexpr unsigned parts = QUARTET_PARTS<L>;
         const auto* quartet_twiddles = transform_layout::quartet_twiddles(twiddles, LOG2);
         unrolled<middles>([&](auto m) {
-            typename Lanes::Vec quartets[4][parts];
+            typename L::Vec quartets[4][parts];
             unrolled<4>([&](auto h) {
                 unrolled<parts>([&](auto p) { quartets[h][p] = x[(h * middles + m) * parts + p]; });
             });
-            typename Lanes::Vec rows[4][parts];
-            Lanes::last_two_stages(quartets, quartet_twiddles[m], factor, rows);
+            typename L::Vec rows[4][parts];
+            L::last_two_stages(quartets, quartet_twiddles[m], factor, rows);
             constexpr unsigned target = transform_bits::reverse_bits(m, LOG2 - 4);
-            transform_layout::store_quartet_rows<Lanes>(data + 4 * target, N / 4, rows);
+            store_quartet_rows<L>(data + 4 * target, N / 4, rows);
         });
     }
 }

@@ -1,16 +1,18 @@
-// The transform: the plan's stages by the fastest kernel, then the scaling
-// of the inverse; with a plan of the caller's or the process-wide one.
+// The transform: the kernel's unscaled transform of the plan's size, then
+// the scaling of the inverse; with a plan of the caller's or the process-wide
+// one, and the fastest kernel.
+#include "transform/transform.h"
+
 #include "transform/fft.h"
+#include "transform/registry.h"
 
-#include "transform/kernels.h"
-
-int transform_kernels::fft_with(const StagesKernel& kernel, const FftPlan& plan, Complex* data,
+int transform_kernels::fft_with(const Kernel& kernel, const FftPlan& plan, Complex* data,
                                 int direction) {
     const Complex* const twiddles = plan.twiddles;
     if (twiddles == nullptr) return 0;
     const auto log2_size = static_cast<unsigned>(plan.log2_size);
 
-    kernel.stages->of[log2_size](data, log2_size, twiddles, static_cast<double>(direction));
+    kernel.transforms->of[log2_size](data, log2_size, twiddles, static_cast<double>(direction));
 
     if (direction == FFT_INVERSE) {
         // N is a power of two, so x * (1/N) is exact scaling, the same bits

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "transform/fft.h"
+#include "transform/kernels/lanes.h"
 
 namespace {
 
@@ -30,5 +31,6 @@ struct ScalarLanes {
         a = {a.re + tr, a.im + ti};
     }
 };
+static_assert(Lanes<ScalarLanes>);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// AVX lanes for the stages: four complex values at a time in 256-bit
+// AVX lanes for the kernels: four complex values at a time in 256-bit
 // registers, held split, their real parts in one register and their
 // imaginary parts in another, so that each operation of a butterfly is one
 // instruction for all four. Between the first pass and the last the values
@@ -12,7 +12,8 @@
 #include <cstddef>
 
 #include "transform/fft.h"
-#include "transform/quartet_twiddles.h"
+#include "transform/kernels/lanes.h"
+#include "transform/quartet_layout.h"
 
 namespace {
 
@@ -111,5 +112,6 @@ private:
         return {_mm256_permute2f128_pd(a.re, b.re, HALVES), _mm256_permute2f128_pd(a.im, b.im, HALVES)};
     }
 };
+static_assert(WideLanes<AvxLanes>);
 
 }  // namespace

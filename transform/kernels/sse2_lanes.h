@@ -1,4 +1,4 @@
-// SSE2 lanes for the stages: two neighbouring complex values at a time, held
+// SSE2 lanes for the kernels: two neighbouring complex values at a time, held
 // split, their real parts in one register and their imaginary parts in
 // another, so that each operation of a butterfly is one instruction for both.
 // Between the first pass and the last the values stay split in memory too,
@@ -12,7 +12,8 @@
 
 #include "transform/fft.h"
 #include "transform/bits.h"
-#include "transform/quartet_twiddles.h"
+#include "transform/kernels/lanes.h"
+#include "transform/quartet_layout.h"
 
 namespace {
 
@@ -95,9 +96,9 @@ struct Sse2Lanes {
     static void store_row(Complex* p, const Vec (&row)[2]) {
         for (unsigned part = 0; part < 2; ++part) {
             const unsigned h = 2 * part;
-            _mm_storeu_pd(&p[transform_bits::reverse_bits(h, 2)].re,
+            _mm_storeu_pd(&p[transform_bits::REVERSED_TWO_BITS.of[h]].re,
                           _mm_unpacklo_pd(row[part].re, row[part].im));
-            _mm_storeu_pd(&p[transform_bits::reverse_bits(h + 1, 2)].re,
+            _mm_storeu_pd(&p[transform_bits::REVERSED_TWO_BITS.of[h + 1]].re,
                           _mm_unpackhi_pd(row[part].re, row[part].im));
         }
     }
@@ -107,5 +108,6 @@ private:
         return {_mm_unpacklo_pd(first, second), _mm_unpackhi_pd(first, second)};
     }
 };
+static_assert(WideLanes<Sse2Lanes>);
 
 }  // namespace

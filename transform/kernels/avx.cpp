@@ -2,7 +2,8 @@
 // only where the processor has it. Nothing here has external linkage but the
 // table, so that no AVX code stands in for an inline function of another
 // source file.
-#include "transform/avx_lanes.h"
-#include "transform/kernel_sizes.h"
+#include "transform/kernels/avx_lanes.h"
+#include "transform/kernels/size_rule.h"
 
-constexpr transform_kernels::SizeTable transform_kernels::AVX_STAGES = size_table<AvxLanes>();
+constexpr transform_kernels::TransformsBySize transform_kernels::AVX_TRANSFORMS =
+    transforms_by_size<AvxLanes>();

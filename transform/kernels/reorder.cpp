@@ -1,6 +1,6 @@
 // The reordering of the portable kernel: listed exchanges for small sizes,
 // tiles through a buffer on the stack above.
-#include "transform/reorder.h"
+#include "transform/kernels/reorder.h"
 
 #include <cstdint>
 

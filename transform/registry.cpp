@@ -1,10 +1,10 @@
 // The list of the engine's kernels and the choice of the fastest.
-#include "transform/kernels.h"
+#include "transform/registry.h"
 
 #include <atomic>
 #include <thread>
 
-#ifdef FFTDEMO_AVX_KERNEL
+#ifdef FFTDEMO_KERNEL_AVX
 #include <cpuid.h>
 #endif
 
@@ -12,12 +12,12 @@ namespace transform_kernels {
 
 namespace {
 
-#ifdef FFTDEMO_AVX_KERNEL
+#ifdef FFTDEMO_KERNEL_AVX
 // Whether the processor has AVX and the system saves the AVX registers: one
 // cpuid and one xgetbv, asked when the first transform runs. (libgcc's
 // __builtin_cpu_supports would bring in a start-up constructor that runs a
-// dozen cpuid, each a trap to the hypervisor on a virtual machine: 20 µs of
-// every run of the demo, measured.)
+// dozen cpuid at every start of every program, each a trap to the hypervisor
+// on a virtual machine.)
 bool has_avx() {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     __cpuid(1, eax, ebx, ecx, edx);
@@ -32,35 +32,35 @@ bool has_avx() {
 bool always() { return true; }
 
 // Fastest last.
-const StagesKernel KERNELS[] = {
-    {"portable", always, &PORTABLE_STAGES},
-#ifdef FFTDEMO_SSE2_KERNEL
-    {"sse2", always, &SSE2_STAGES},
+const Kernel KERNELS[] = {
+    {"portable", always, &PORTABLE_TRANSFORMS},
+#ifdef FFTDEMO_KERNEL_SSE2
+    {"sse2", always, &SSE2_TRANSFORMS},
 #endif
-#ifdef FFTDEMO_AVX_KERNEL
-    {"avx", has_avx, &AVX_STAGES},
+#ifdef FFTDEMO_KERNEL_AVX
+    {"avx", has_avx, &AVX_TRANSFORMS},
 #endif
 };
 
 }  // namespace
 
-const StagesKernel* all_kernels(std::size_t* count) {
+const Kernel* all_kernels(std::size_t* count) {
     *count = sizeof KERNELS / sizeof KERNELS[0];
     return KERNELS;
 }
 
-const StagesKernel& choose_fastest_kernel() {
+const Kernel& choose_fastest_kernel() {
     // The first thread here asks the processor; any other waits for its answer.
     static std::atomic<bool> choosing{false};
     if (!choosing.exchange(true, std::memory_order_acq_rel)) {
-        const StagesKernel* fastest = &KERNELS[0];
-        for (const StagesKernel& kernel : KERNELS) {
+        const Kernel* fastest = &KERNELS[0];
+        for (const Kernel& kernel : KERNELS) {
             if (kernel.available()) fastest = &kernel;
         }
         fastest_chosen.store(fastest, std::memory_order_release);
         return *fastest;
     }
-    const StagesKernel* chosen = nullptr;
+    const Kernel* chosen = nullptr;
     while ((chosen = fastest_chosen.load(std::memory_order_acquire)) == nullptr) std::this_thread::yield();
     return *chosen;
 }

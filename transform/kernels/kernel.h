@@ -1,0 +1,31 @@
+// What every kernel's source file defines: the unscaled transform of each
+// size, run with that kernel's instructions. The registry lists them.
+#pragma once
+
+#include "transform/fft.h"
+
+namespace transform_kernels {
+
+// The log2_size stages of the transform of the 2^log2_size values at data
+// and the reordering: the unscaled result in natural order. The sine of
+// every twiddle is multiplied by sine_factor.
+using UnscaledTransform = void (*)(Complex* data, unsigned log2_size, const Complex* twiddles,
+                                   double sine_factor);
+
+// A kernel's unscaled transform for every size, by log2 size (size_rule.h
+// says which code runs which size).
+constexpr unsigned LOG2_SIZES = 16;
+struct TransformsBySize {
+    UnscaledTransform of[LOG2_SIZES];
+};
+
+// Each defined in the kernel's own source file, built for its instructions.
+extern const TransformsBySize PORTABLE_TRANSFORMS;
+#ifdef FFTDEMO_KERNEL_SSE2
+extern const TransformsBySize SSE2_TRANSFORMS;
+#endif
+#ifdef FFTDEMO_KERNEL_AVX
+extern const TransformsBySize AVX_TRANSFORMS;
+#endif
+
+}  // namespace transform_kernels

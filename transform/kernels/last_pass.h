@@ -1,0 +1,95 @@
+// The last pass: the last two stages and the reordering together, for lanes
+// wider than one value.
+//
+// Value l of group u of the last stage but one, at 4u + l, with u split into
+// its top two bits h and the rest m (the middle), goes to its bit reversal:
+// (l reversed) * N/4 + 4 * (m reversed) + (h reversed). So the four groups
+// with middle m, one a lane, fill the positions of the four with m reversed,
+// and each such pair of middles is read whole before it is written.
+// This header is included by each kernel's own source file only.
+#pragma once
+
+#include <cstddef>
+
+#include "transform/bits.h"
+#include "transform/fft.h"
+#include "transform/kernels/lanes.h"
+#include "transform/quartet_layout.h"
+
+namespace {
+
+// Stores the last two stages' values of the four groups of one middle, row l
+// holding value l of all four: row l goes to (l reversed) * quarter from
+// `column`, the column of the middle reversed, where the lanes' store_row
+// puts group h at (h reversed).
+template <WideLanes L, class Rows>
+void store_quartet_rows(Complex* column, std::size_t quarter, const Rows& rows) {
+    for (unsigned l = 0; l < 4; ++l) {
+        L::store_row(column + transform_bits::REVERSED_TWO_BITS.of[l] * quarter, rows[l]);
+    }
+}
+
+template <WideLanes L>
+class LastPass {
+public:
+    LastPass(const Complex* twiddles, const typename L::Factor& factor)
+        : twiddles_(twiddles), factor_(factor) {}
+
+    // The last two stages of the 2^log2_size values at data, in the lanes'
+    // layout, and the reordering: the values in natural order, in the
+    // caller's layout.
+    void run(Complex* data, unsigned log2_size) const {
+        const unsigned middle_bits = log2_size - transform_layout::QUARTET_MIN_LOG2;
+        for (unsigned m = 0; m < (1u << middle_bits); ++m) {
+            const unsigned m_reversed = transform_bits::reverse_bits(m, middle_bits);
+            if (m_reversed >= m) finish_pair(data, log2_size, m, m_reversed);
+        }
+    }
+
+private:
+    using Vec = typename L::Vec;
+    // The four groups of four values of one middle, each in its registers;
+    // and their values, row l holding value l of all four.
+    using Quartets = Vec[4][QUARTET_PARTS<L>];
+    using Rows = Vec[4][QUARTET_PARTS<L>];
+
+    // Middles m and m_reversed, which may be the same. Row l of a middle's
+    // results goes to (l reversed) * N/4 from the column of the other, over
+    // its group l reversed: each group of m reversed is read just before a
+    // row of m overwrites it, so that no more than the rows are held.
+    void finish_pair(Complex* data, unsigned log2_size, unsigned m, unsigned m_reversed) const {
+        const std::size_t quarter = std::size_t{1} << (log2_size - 2);
+        const auto* quartet_twiddles = transform_layout::quartet_twiddles(twiddles_, log2_size);
+        Quartets quartets;
+        load_quartets(data + 4 * m, quarter, quartets);
+        Rows rows;
+        L::last_two_stages(quartets, quartet_twiddles[m], factor_, rows);
+        if (m_reversed == m) {
+            store_quartet_rows<L>(data + 4 * m, quarter, rows);
+            return;
+        }
+        Complex* const column = data + 4 * m_reversed;
+        for (unsigned l = 0; l < 4; ++l) {
+            const unsigned h = transform_bits::REVERSED_TWO_BITS.of[l];
+            load_quartet(column + h * quarter, quartets[h]);
+            L::store_row(column + h * quarter, rows[l]);
+        }
+        L::last_two_stages(quartets, quartet_twiddles[m_reversed], factor_, rows);
+        store_quartet_rows<L>(data + 4 * m, quarter, rows);
+    }
+
+    // The group of four values at p, in its registers.
+    static void load_quartet(const Complex* p, Vec (&quartet)[QUARTET_PARTS<L>]) {
+        for (unsigned part = 0; part < QUARTET_PARTS<L>; ++part) quartet[part] = L::load(p + part * L::WIDTH);
+    }
+
+    // The four groups of one middle, at `column` + h * quarter.
+    static void load_quartets(const Complex* column, std::size_t quarter, Quartets& quartets) {
+        for (unsigned h = 0; h < 4; ++h) load_quartet(column + h * quarter, quartets[h]);
+    }
+
+    const Complex* twiddles_;
+    typename L::Factor factor_;
+};
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The pass bodies: the butterflies of one, two or three stages on the groups
+// of one pass of the plan (pass_plan.h), with the lanes' arithmetic. A body
+// runs the same operations on the same values as the stages one after
+// another, so its results are the same bits.
+// This header is included by each kernel's own source file only.
+#pragma once
+
+#include <cstddef>
+
+#include "transform/fft.h"
+#include "transform/kernels/lanes.h"
+#include "transform/kernels/pass_plan.h"
+
+namespace {
+
+template <Lanes L>
+class PassBodies {
+public:
+    PassBodies(const Complex* twiddles, const typename L::Factor& factor)
+        : twiddles_(twiddles), factor_(factor) {}
+
+    // Runs `pass` on every group of its first stage in block number `block`
+    // of 2^block_log2 values of the transform at data.
+    void run(const Pass& pass, Complex* data, unsigned block_log2, std::size_t block) const {
+        if (pass.first) {
+            run_groups<true>(pass, data, block_log2, block);
+        } else {
+            run_groups<false>(pass, data, block_log2, block);
+        }
+    }
+
+private:
+    using Vec = typename L::Vec;
+
+    template <bool FIRST>
+    void run_groups(const Pass& pass, Complex* data, unsigned block_log2, std::size_t block) const {
+        const unsigned groups_log2 = block_log2 - pass.group_log2;
+        const std::size_t groups = std::size_t{1} << groups_log2;
+        const std::size_t first_group = block << groups_log2;
+        const std::size_t row = std::size_t{1} << (pass.group_log2 - pass.stages);
+        Complex* const base = data + (block << block_log2);
+        switch (pass.body) {
+            case PassBody::Radix2:
+                for (std::size_t i = 0; i < groups; ++i) {
+                    radix2<FIRST>(base + (i << pass.group_log2), row, first_group + i);
+                }
+                break;
+            case PassBody::Radix4:
+                for (std::size_t i = 0; i < groups; ++i) {
+                    radix4<FIRST>(base + (i << pass.group_log2), row, first_group + i);
+                }
+                break;
+            case PassBody::Radix8:
+                for (std::size_t i = 0; i < groups; ++i) {
+                    radix8<FIRST>(base + (i << pass.group_log2), row, first_group + i);
+                }
+                break;
+            case PassBody::NarrowRadix4Pairs:
+                for (std::size_t i = 0; i < groups; i += 2) {
+                    narrow_radix4_pair(base + (i << pass.group_log2), first_group + i);
+                }
+                break;
+        }
+    }
+
+    typename L::Twiddle twiddle(std::size_t entry) const { return L::twiddle(twiddles_[entry], factor_); }
+
+    // The values at p, read from the caller's layout in the first pass.
+    template <bool FIRST>
+    static Vec load(const Complex* p) {
+        if constexpr (FIRST) {
+            return L::load_first(p);
+        } else {
+            return L::load(p);
+        }
+    }
+
+    // One stage on group g: the values at base + j and + h + j, for j below h.
+    template <bool FIRST>
+    void radix2(Complex* base, std::size_t h, std::size_t g) const {
+        const auto w = twiddle(g);
+        for (std::size_t j = 0; j < h; j += L::WIDTH) {
+            auto a = load<FIRST>(base + j);
+            auto b = load<FIRST>(base + h + j);
+            L::butterfly(a, b, w);
+            L::store(base + j, a);
+            L::store(base + h + j, b);
+        }
+    }
+
+    // Two stages on group g of the first: the values at base + j, + h + j,
+    // + 2h + j and + 3h + j, for j below h, with twiddle g for the first stage
+    // and 2g and 2g + 1 for the second.
+    template <bool FIRST>
+    void radix4(Complex* base, std::size_t h, std::size_t g) const {
+        const auto w = twiddle(g);
+        const auto w_low = twiddle(2 * g);
+        const auto w_high = twiddle(2 * g + 1);
+        for (std::size_t j = 0; j < h; j += L::WIDTH) {
+            auto x0 = load<FIRST>(base + j);
+            auto x1 = load<FIRST>(base + h + j);
+            auto x2 = load<FIRST>(base + 2 * h + j);
+            auto x3 = load<FIRST>(base + 3 * h + j);
+            L::butterfly(x0, x2, w);
+            L::butterfly(x1, x3, w);
+            L::butterfly(x0, x1, w_low);
+            L::butterfly(x2, x3, w_high);
+            L::store(base + j, x0);
+            L::store(base + h + j, x1);
+            L::store(base + 2 * h + j, x2);
+            L::store(base + 3 * h + j, x3);
+        }
+    }
+
+    // The twiddles of the second and third stages of group g of a three-stage
+    // pass: 2g and 2g + 1, then 4g to 4g + 3.
+    struct InnerTwiddles {
+        typename L::Twiddle second[2];
+        typename L::Twiddle third[4];
+    };
+    InnerTwiddles inner_twiddles(std::size_t g) const {
+        return {{twiddle(2 * g), twiddle(2 * g + 1)},
+                {twiddle(4 * g), twiddle(4 * g + 1), twiddle(4 * g + 2), twiddle(4 * g + 3)}};
+    }
+
+    // Those two stages on the eight registers of one pass of the loop: pairs
+    // two apart, then neighbours.
+    static void inner_stages(Vec (&x)[8], const InnerTwiddles& w) {
+        L::butterfly(x[0], x[2], w.second[0]);
+        L::butterfly(x[1], x[3], w.second[0]);
+        L::butterfly(x[4], x[6], w.second[1]);
+        L::butterfly(x[5], x[7], w.second[1]);
+        L::butterfly(x[0], x[1], w.third[0]);
+        L::butterfly(x[2], x[3], w.third[1]);
+        L::butterfly(x[4], x[5], w.third[2]);
+        L::butterfly(x[6], x[7], w.third[3]);
+    }
+
+    // Two stages on groups g and g + 1 of the first (g even), where each
+    // quarter of a group is one register: they are the inner two stages of
+    // group g / 2 one stage up, so the two groups run as one body of eight
+    // registers, and the scheduler sees both groups' independent work at
+    // once.
+    void narrow_radix4_pair(Complex* base, std::size_t g) const {
+        Vec x[8];
+        for (unsigned t = 0; t < 8; ++t) x[t] = L::load(base + t * L::WIDTH);
+        inner_stages(x, inner_twiddles(g / 2));
+        for (unsigned t = 0; t < 8; ++t) L::store(base + t * L::WIDTH, x[t]);
+    }
+
+    // Three stages on group g of the first: the values at base + t*h + j, for
+    // t below 8 and j below h, with twiddle g for the first stage, 2g and
+    // 2g + 1 for the second, and 4g to 4g + 3 for the third.
+    template <bool FIRST>
+    void radix8(Complex* base, std::size_t h, std::size_t g) const {
+        const auto w = twiddle(g);
+        const InnerTwiddles inner = inner_twiddles(g);
+        for (std::size_t j = 0; j < h; j += L::WIDTH) {
+            Vec x[8];
+            for (unsigned t = 0; t < 8; ++t) x[t] = load<FIRST>(base + t * h + j);
+            for (unsigned t = 0; t < 4; ++t) L::butterfly(x[t], x[t + 4], w);
+            inner_stages(x, inner);
+            for (unsigned t = 0; t < 8; ++t) L::store(base + t * h + j, x[t]);
+        }
+    }
+
+    const Complex* twiddles_;
+    typename L::Factor factor_;
+};
+
+}  // namespace

@@ -1,0 +1,14 @@
+// The portable kernel's reordering, which ends its transforms in passes: the
+// butterfly stages leave the values in bit-reversed order, and exchanging
+// each element with the one at its bit-reversed index puts them back in
+// natural order.
+#pragma once
+
+#include "transform/fft.h"
+
+namespace transform_kernels {
+
+// Reorders the 2^log2_size values at data, log2_size from 0 to 15.
+void reorder(Complex* data, unsigned log2_size);
+
+}  // namespace transform_kernels
