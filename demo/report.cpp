@@ -38,7 +38,3 @@ void print_table(std::FILE* out, const Complex* data, std::int16_t count) {
     }
     (Line() << LINE_END).write_to(out);
 }
-
-void print_table(const Complex* data, std::int16_t count) {
-    print_table(stdout, data, count);
-}

@@ -16,6 +16,3 @@
 // writes no rows. Write errors are left in the stream's error state, and the
 // table goes on.
 void print_table(std::FILE* out, const Complex* data, std::int16_t count);
-
-// The same, to standard output.
-void print_table(const Complex* data, std::int16_t count);

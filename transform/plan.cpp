@@ -28,11 +28,13 @@ Complex* fft_init_plan(FftPlan* plan, std::uint16_t size, std::int16_t log2_size
     const auto width = static_cast<unsigned>(log2_size);
 
     // size/2 complex entries, and after them, in the same block, the copies
-    // that the last two stages read in lane order. The byte count is formed
-    // at full width, so that 32768 points need no more than it says.
+    // that the last two stages read in lane order. A one-point table has no
+    // entry, but its block holds one, so that it is not taken for a failed
+    // allocation. The byte count is formed at full width.
+    const std::size_t entries = size == 1 ? 1 : std::size_t{size} / 2;
     const auto lane_order = transform_layout::quartet_count(width);
-    plan->twiddles = static_cast<Complex*>(std::malloc(
-        std::size_t{size} / 2 * sizeof(Complex) + lane_order * sizeof(transform_layout::QuartetTwiddles)));
+    plan->twiddles = static_cast<Complex*>(
+        std::malloc(entries * sizeof(Complex) + lane_order * sizeof(transform_layout::QuartetTwiddles)));
     if (plan->twiddles == nullptr) return nullptr;
 
     plan->size = size;

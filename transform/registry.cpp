@@ -42,6 +42,9 @@ const Kernel KERNELS[] = {
 #endif
 };
 
+// How many times the processor was asked.
+std::atomic<unsigned> choices{0};
+
 }  // namespace
 
 const Kernel* all_kernels(std::size_t* count) {
@@ -49,10 +52,13 @@ const Kernel* all_kernels(std::size_t* count) {
     return KERNELS;
 }
 
+unsigned kernel_choices() { return choices.load(std::memory_order_relaxed); }
+
 const Kernel& choose_fastest_kernel() {
     // The first thread here asks the processor; any other waits for its answer.
     static std::atomic<bool> choosing{false};
     if (!choosing.exchange(true, std::memory_order_acq_rel)) {
+        choices.fetch_add(1, std::memory_order_relaxed);
         const Kernel* fastest = &KERNELS[0];
         for (const Kernel& kernel : KERNELS) {
             if (kernel.available()) fastest = &kernel;

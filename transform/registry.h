@@ -24,10 +24,19 @@ const Kernel* all_kernels(std::size_t* count);
 // kept. The choice is made once: threads that race to it wait for the one
 // that makes it. Nothing else on the transform path is written.
 const Kernel& choose_fastest_kernel();
+// The choice is published with a release store and read with an acquire
+// load. What it publishes is a pointer to constant data, initialised before
+// the program starts, so a relaxed pair would give the same results on every
+// processor, and no test could tell them apart; acquire and release say to
+// the reader what the pointer hands over.
 inline std::atomic<const Kernel*> fastest_chosen{nullptr};
 inline const Kernel& fastest_kernel() {
     const Kernel* kernel = fastest_chosen.load(std::memory_order_acquire);
     return kernel != nullptr ? *kernel : choose_fastest_kernel();
 }
+
+// How many times this process has asked the processor which kernels it can
+// run: 1 once a transform has run, whatever the threads that raced to it.
+unsigned kernel_choices();
 
 }  // namespace transform_kernels

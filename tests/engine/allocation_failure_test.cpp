@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "demo/driver.h"
 #include "expected_output.h"
@@ -74,6 +75,44 @@ TEST_F(AllocationFailure, TheRunReleasesTheTwiddleTable) {
     // The plan keeps the address of the released table; the fixture must not
     // release it again.
     fft_plan = {};
+}
+
+}  // namespace
+
+namespace {
+
+bool holds_the_pattern(const unsigned char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bytes[i] != GuardedAllocations::PATTERN) return false;
+    }
+    return true;
+}
+
+// The block of a plan is its N/2 entries of 16 bytes and, from 16 points up,
+// the lane-order copies that make it 20 N bytes in all; a one-point plan,
+// whose table has no entry, still gets a block of one, so that it is not
+// taken for a failed allocation. Every double of the block is written, and
+// not one byte after it.
+TEST(TwiddleTable, FillsExactlyItsBlockAtEverySize) {
+    for (int log2_size = 0; log2_size <= 15; ++log2_size) {
+        const std::size_t n = std::size_t{1} << log2_size;
+        FftPlan plan{};
+        GuardedAllocations guarded;
+        ASSERT_NE(fft_init_plan(&plan, static_cast<std::uint16_t>(n), static_cast<std::int16_t>(log2_size)), nullptr);
+        const std::unique_ptr<Complex, decltype(&std::free)> table(plan.twiddles, &std::free);
+        const std::size_t expected = n == 1 ? sizeof(Complex) : n >= 16 ? 20 * n : 8 * n;
+        EXPECT_EQ(guarded.last_size(), expected) << "N = " << n;
+        EXPECT_TRUE(guarded.guard_intact()) << "N = " << n << ": written past the block's end";
+        const auto* bytes = reinterpret_cast<const unsigned char*>(plan.twiddles);
+        if (n == 1) {
+            EXPECT_TRUE(holds_the_pattern(bytes, sizeof(Complex))) << "the one-point table has no entry to write";
+            continue;
+        }
+        for (std::size_t offset = 0; offset < expected; offset += sizeof(double)) {
+            ASSERT_FALSE(holds_the_pattern(bytes + offset, sizeof(double)))
+                << "N = " << n << ": the double at byte " << offset << " was not written";
+        }
+    }
 }
 
 }  // namespace
