@@ -28,18 +28,26 @@ FIELD_WIDTH = 14
 WIDTH_PX, HEIGHT_PX, DPI = 900, 1000, 100
 
 
+# How much of a refused line the message shows.
+ECHO_LIMIT = 60
+
+
 class TableError(Exception):
     """The input is not the three tables; says where and what was expected."""
 
     def __init__(self, number, line, expected):
-        super().__init__(f"line {number}: {line!r}: expected {expected}")
+        shown = repr(line) if len(line) <= ECHO_LIMIT else \
+            f"{line[:ECHO_LIMIT]!r}... ({len(line)} characters)"
+        super().__init__(f"line {number}: {shown}: expected {expected}")
 
 
 def parse_tables(text):
     """The three tables of `text` as lists of (re, im) pairs, by name."""
     lines = text.split("\n")
-    if lines[-1] == "":
-        lines.pop()  # nothing follows the last line end
+    # Every line ends in LF or CR LF, the last one too.
+    terminated = lines[-1] == ""
+    if terminated:
+        lines.pop()
     tables = {}
     number = 0
 
@@ -49,6 +57,8 @@ def parse_tables(text):
         if number > len(lines):
             raise TableError(number, "", f"{expected}, not the end of the input")
         line = lines[number - 1]
+        if number == len(lines) and not terminated:
+            raise TableError(number, line, f"{expected}, ending in a line end (LF or CR LF)")
         return line[:-1] if line.endswith("\r") else line
 
     for name in TABLES:
@@ -63,7 +73,11 @@ def parse_tables(text):
                     or len(match.group(3)) < FIELD_WIDTH):
                 raise TableError(number, line, f"row {row} of the {name} table: the number {row} "
                                  "in two columns and two fixed-point values with eight decimals")
-            values.append((float(match.group(2)), float(match.group(3))))
+            value = (float(match.group(2)), float(match.group(3)))
+            if not all(math.isfinite(part) for part in value):
+                raise TableError(number, line, f"row {row} of the {name} table: values that fit "
+                                 "a double")
+            values.append(value)
         line = next_line(f"the blank line that ends the {name} table")
         if line != "":
             raise TableError(number, line, f"the blank line that ends the {name} table, "
@@ -149,6 +163,11 @@ def main(argv=None):
     except ImportError:
         return fail("matplotlib is missing: apt-get install python3-matplotlib")
 
+    if args.input is None and sys.stdin is None:
+        return fail("standard input is closed: name fftdemo's output as a file, or pipe it in")
+    if args.input is None and sys.stdin.isatty():
+        return fail("no input: name fftdemo's output as a file, or pipe it in "
+                    "(./build/fftdemo | tools/plot_tables.py -o fftdemo.png)")
     try:
         if args.input is None:
             data = sys.stdin.buffer.read()

@@ -128,24 +128,64 @@ class BadInput(unittest.TestCase):
          b"line 103: '  no.   real\\timaginary': expected the end of the input after three tables"),
         ("a byte that is not ASCII", with_line(2, b" 0    -28.66000000     0.0000000\xff"),
          b"line 2: a byte that is not ASCII"),
+        ("digits that are not ASCII", with_line(3, " \u0661    -32.43000000     0.00000000".encode()),
+         b"line 3: a byte that is not ASCII"),
+        ("a field narrower than fourteen columns", with_line(3, b" 1   -32.43000000     0.00000000"),
+         b"line 3: ' 1   -32.43000000     0.00000000': expected row 1 of the signal table"),
+        ("a second field narrower than fourteen", with_line(3, b" 1    -32.43000000    0.00000000"),
+         b"line 3: ' 1    -32.43000000    0.00000000': expected row 1 of the signal table"),
+        ("rows out of order", joined(lines_of_real_output()[:2] + lines_of_real_output()[3:4] +
+                                     lines_of_real_output()[2:3] + lines_of_real_output()[4:]),
+         b"line 3: ' 2     -8.42000000     0.00000000': expected row 1 of the signal table"),
+        ("a row twice", with_line(4, lines_of_real_output()[2]),
+         b"line 4: ' 1    -32.43000000     0.00000000': expected row 2 of the signal table"),
+        ("a value too large for a double", with_line(3, b" 1  " + b"9" * 400 + b".00000000     0.00000000"),
+         b"line 3: ' 1  99999"),
+        ("CR LF without the last LF", real_output()[:-1],
+         b"line 102: '\\r': expected the blank line that ends the polar table, ending in a line end"),
+        ("LF without the last LF", real_output().replace(b"\r\n", b"\n")[:-1],
+         b"line 102: '': expected the blank line that ends the polar table, not the end of the input"),
     ]
 
     def test_each_is_refused_in_one_line_and_leaves_the_output_as_it_was(self):
+        for name, data, message in self.CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                output = os.path.join(folder, "old.png")
+                with open(output, "wb") as old:
+                    old.write(b"an earlier picture")
+                run = run_tool(["-o", output], stdin=data)
+                self.assertEqual(run.returncode, 1)
+                self.assertEqual(run.stdout, b"")
+                self.assertEqual(run.stderr.count(b"\n"), 1, run.stderr)
+                self.assertTrue(run.stderr.startswith(b"plot_tables.py: " + message), run.stderr)
+                self.assertNotIn(b"Traceback", run.stderr)
+                with open(output, "rb") as old:
+                    self.assertEqual(old.read(), b"an earlier picture")
+                self.assertEqual(os.listdir(folder), ["old.png"])
+
+    def test_a_line_of_ten_megabytes_is_echoed_cut_short(self):
+        run = run_tool(["-o", "picture.png"], stdin=with_line(3, b"7" * 10_000_000))
+        self.assertEqual(run.returncode, 1)
+        self.assertEqual(run.stderr.count(b"\n"), 1)
+        self.assertLess(len(run.stderr), 300, run.stderr[:300])
+        self.assertIn(b"(10000000 characters)", run.stderr)
+
+    def test_a_value_too_large_for_a_double_names_what_was_expected(self):
+        run = run_tool(["-o", "picture.png"],
+                       stdin=with_line(3, b" 1  " + b"9" * 400 + b".00000000     0.00000000"))
+        self.assertEqual(run.returncode, 1)
+        self.assertIn(b"values that fit a double", run.stderr)
+
+    def test_closed_standard_input_is_one_line(self):
         with tempfile.TemporaryDirectory() as folder:
-            output = os.path.join(folder, "old.png")
-            with open(output, "wb") as old:
-                old.write(b"an earlier picture")
-            for name, data, message in self.CASES:
-                with self.subTest(name):
-                    run = run_tool(["-o", output], stdin=data)
-                    self.assertEqual(run.returncode, 1)
-                    self.assertEqual(run.stdout, b"")
-                    self.assertEqual(run.stderr.count(b"\n"), 1, run.stderr)
-                    self.assertTrue(run.stderr.startswith(b"plot_tables.py: " + message), run.stderr)
-                    self.assertNotIn(b"Traceback", run.stderr)
-                    with open(output, "rb") as old:
-                        self.assertEqual(old.read(), b"an earlier picture")
-                    self.assertEqual(os.listdir(folder), ["old.png"])
+            output = os.path.join(folder, "picture.png")
+            run = subprocess.run([sys.executable, TOOL, "-o", output], capture_output=False,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 preexec_fn=lambda: os.close(0))
+            self.assertEqual(run.returncode, 1, run.stderr)
+            self.assertEqual(run.stderr, b"plot_tables.py: standard input is closed: name fftdemo's "
+                                         b"output as a file, or pipe it in\n")
+            self.assertEqual(os.listdir(folder), [])
 
     def test_a_missing_file_is_one_line(self):
         with tempfile.TemporaryDirectory() as folder:
