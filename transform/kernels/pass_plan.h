@@ -126,6 +126,23 @@ constexpr PassPlan make_pass_plan(unsigned log2_size, unsigned width) {
     return plan;
 }
 
+// Whether the passes of a plan, the last pass's stages among them, run every
+// stage once: each split takes its stages off the block it splits, and the
+// leaf passes and the last pass share the leaf's.
+constexpr bool runs_every_stage_once(const PassPlan& plan) {
+    unsigned k = plan.log2_size;
+    for (unsigned i = 0; i < plan.split_count; ++i) {
+        if (plan.splits[i].group_log2 != k) return false;
+        k -= plan.splits[i].stages;
+    }
+    if (k != plan.leaf_log2) return false;
+    for (unsigned i = 0; i < plan.leaf_count; ++i) {
+        if (plan.leaf[i].group_log2 != k) return false;
+        k -= plan.leaf[i].stages;
+    }
+    return k == plan.last_stages;
+}
+
 // The plans of every size for lanes of WIDTH values, made at compile time,
 // from the smallest size that runs in passes up; smaller sizes have empty
 // plans.

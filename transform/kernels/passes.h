@@ -24,6 +24,15 @@ constexpr unsigned LANES_MIN_LOG2 = L::WIDTH == 1 ? 1 : transform_layout::QUARTE
 template <Lanes L>
 constexpr PassPlans PASS_PLANS = make_pass_plans(L::WIDTH, LANES_MIN_LOG2<L>);
 
+template <Lanes L>
+constexpr bool every_plan_runs_every_stage_once() {
+    for (unsigned log2_size = LANES_MIN_LOG2<L>; log2_size < transform_kernels::LOG2_SIZES; ++log2_size) {
+        const PassPlan& plan = PASS_PLANS<L>.of[log2_size];
+        if (!runs_every_stage_once(plan) || plan.last_stages != (L::WIDTH > 1 ? 2 : 0)) return false;
+    }
+    return true;
+}
+
 // The stages left after the plan's passes, and the reordering.
 template <Lanes L>
 void last_pass(Complex* data, unsigned log2_size, const Complex* twiddles, const typename L::Factor& factor) {
@@ -36,6 +45,7 @@ void last_pass(Complex* data, unsigned log2_size, const Complex* twiddles, const
 
 template <Lanes L>
 void transform_in_passes(Complex* data, unsigned log2_size, const Complex* twiddles, double sine_factor) {
+    static_assert(every_plan_runs_every_stage_once<L>());
     const auto factor = L::factor(sine_factor);
     const PassBodies<L> bodies(twiddles, factor);
     walk_plan(PASS_PLANS<L>.of[log2_size], [&](const Pass& pass, unsigned block_log2, std::size_t block) {
