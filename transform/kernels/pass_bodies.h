@@ -75,9 +75,13 @@ private:
         }
     }
 
+    // The bodies are inlined into the loop over a pass's groups, where the
+    // compiler keeps the twiddle factor and the addresses in registers from
+    // one group to the next; a call for every group would reload them.
+
     // One stage on group g: the values at base + j and + h + j, for j below h.
     template <bool FIRST>
-    void radix2(Complex* base, std::size_t h, std::size_t g) const {
+    [[gnu::always_inline]] void radix2(Complex* base, std::size_t h, std::size_t g) const {
         const auto w = twiddle(g);
         for (std::size_t j = 0; j < h; j += L::WIDTH) {
             auto a = load<FIRST>(base + j);
@@ -92,7 +96,7 @@ private:
     // + 2h + j and + 3h + j, for j below h, with twiddle g for the first stage
     // and 2g and 2g + 1 for the second.
     template <bool FIRST>
-    void radix4(Complex* base, std::size_t h, std::size_t g) const {
+    [[gnu::always_inline]] void radix4(Complex* base, std::size_t h, std::size_t g) const {
         const auto w = twiddle(g);
         const auto w_low = twiddle(2 * g);
         const auto w_high = twiddle(2 * g + 1);
@@ -141,7 +145,7 @@ private:
     // group g / 2 one stage up, so the two groups run as one body of eight
     // registers, and the scheduler sees both groups' independent work at
     // once.
-    void narrow_radix4_pair(Complex* base, std::size_t g) const {
+    [[gnu::always_inline]] void narrow_radix4_pair(Complex* base, std::size_t g) const {
         Vec x[8];
         for (unsigned t = 0; t < 8; ++t) x[t] = L::load(base + t * L::WIDTH);
         inner_stages(x, inner_twiddles(g / 2));
@@ -152,7 +156,7 @@ private:
     // t below 8 and j below h, with twiddle g for the first stage, 2g and
     // 2g + 1 for the second, and 4g to 4g + 3 for the third.
     template <bool FIRST>
-    void radix8(Complex* base, std::size_t h, std::size_t g) const {
+    [[gnu::always_inline]] void radix8(Complex* base, std::size_t h, std::size_t g) const {
         const auto w = twiddle(g);
         const InnerTwiddles inner = inner_twiddles(g);
         for (std::size_t j = 0; j < h; j += L::WIDTH) {
