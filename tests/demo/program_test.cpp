@@ -8,12 +8,9 @@
 #include <sstream>
 #include <string>
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
 #include "case_names.h"
 #include "expected_output.h"
+#include "process.h"
 #include "test_output.h"
 
 namespace {
@@ -42,14 +39,7 @@ ProgramRun run_fftdemo(const std::string& arguments, const std::string& out_targ
     } else {
         command << " 2>\"" << err << '"';
     }
-#ifdef _WIN32
-    // cmd.exe strips the first and the last quote of a command line that has more.
-    int status = std::system(('"' + command.str() + '"').c_str());
-#else
-    int status = std::system(command.str().c_str());
-    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-    ProgramRun run{status, out_target.empty() ? read_file(out) : "", read_file(err)};
+    ProgramRun run{exit_status_of(command.str()), out_target.empty() ? read_file(out) : "", read_file(err)};
     std::filesystem::remove_all(dir);
     return run;
 }

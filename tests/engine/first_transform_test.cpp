@@ -3,25 +3,16 @@
 // the processor is asked once (the checker is first_transform_race.cpp).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
+#include "process.h"
 
 namespace {
 
 int run_checker() {
     const std::string program = std::filesystem::path(FIRST_TRANSFORM_RACE_PATH).make_preferred().string();
-#ifdef _WIN32
-    // cmd.exe strips the first and the last quote of a command line that has more.
-    return std::system(("\"\"" + program + "\"\"").c_str());
-#else
-    const int status = std::system(('"' + program + '"').c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
+    return exit_status_of('"' + program + '"');
 }
 
 TEST(FirstTransform, ThreadsThatRaceToItInFreshProcessesChooseTheKernelOnceWithTheSameBits) {
