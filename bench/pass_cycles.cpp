@@ -24,6 +24,7 @@
 #include "transform/kernels/pass_bodies.h"
 #include "transform/kernels/passes.h"
 #include "transform/kernels/size_rule.h"
+#include "transform/registry.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ int main(int argc, char** argv) {
         }
         sizes.push_back(static_cast<unsigned>(log2_size));
     }
-    if (!__builtin_cpu_supports("avx")) {
+    if (std::string(transform_kernels::fastest_kernel().name) != "avx") {
         std::fputs("pass_cycles: this processor has no AVX, which the kernel it times needs\n", stderr);
         return 1;
     }
