@@ -11,8 +11,8 @@
 namespace transform_bits {
 namespace {
 
-constexpr unsigned reverse_one_by_one(unsigned v, unsigned bits) {
-    unsigned reversed = 0;
+constexpr std::uint32_t reverse_one_by_one(std::uint32_t v, unsigned bits) {
+    std::uint32_t reversed = 0;
     for (unsigned i = 0; i < bits; ++i) reversed = (reversed << 1) | ((v >> i) & 1u);
     return reversed;
 }
@@ -37,14 +37,17 @@ constexpr Reversals<8> REVERSED_BYTE = reversals<8>();
 // The last two stages place a quartet's values and groups by two bits.
 constexpr Reversals<2> REVERSED_TWO_BITS = reversals<2>();
 
-// The lowest `bits` bits of v (v below 2^16, bits from 0 to 16) in reverse
-// order; the bits of v above them are ignored, and 0 bits give 0. At compile
-// time bit by bit; at run time from the table of the 256 bytes.
-constexpr unsigned reverse_bits(unsigned v, unsigned bits) {
+// The lowest `bits` bits of v (bits from 0 to 31) in reverse order; the bits
+// of v above them are ignored, and 0 bits give 0. At compile time bit by bit;
+// at run time from the table of the 256 bytes, a byte at a time.
+constexpr std::uint32_t reverse_bits(std::uint32_t v, unsigned bits) {
     if (std::is_constant_evaluated()) return reverse_one_by_one(v, bits);
-    const unsigned reversed16 =
-        (unsigned{REVERSED_BYTE.of[v & 0xffu]} << 8) | REVERSED_BYTE.of[(v >> 8) & 0xffu];
-    return reversed16 >> (16 - bits);
+    const std::uint32_t reversed32 = (std::uint32_t{REVERSED_BYTE.of[v & 0xffu]} << 24) |
+                                     (std::uint32_t{REVERSED_BYTE.of[(v >> 8) & 0xffu]} << 16) |
+                                     (std::uint32_t{REVERSED_BYTE.of[(v >> 16) & 0xffu]} << 8) |
+                                     REVERSED_BYTE.of[v >> 24];
+    // In two shifts, so that 0 bits shift by 32 without a shift of 32.
+    return (reversed32 >> 1) >> (31 - bits);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The whole transform with a kernel of the caller's choice: what
-// `fft_with_plan` runs with the fastest kernel, and the tests with each.
+// The whole transform with a kernel of the caller's choice: what both
+// interfaces run with the fastest kernel, and the tests with each.
 #pragma once
 
 #include "transform/fft.h"
@@ -7,7 +7,14 @@
 
 namespace transform_kernels {
 
-// The transform of `fft_with_plan`, with `kernel` for its unscaled part.
+// The transform of the 2^log2_size values at data with the table `table`
+// (log2_size from 0 to 30): `kernel`'s unscaled transform with the sine of
+// every twiddle multiplied by `direction`, then, for FFT_INVERSE, the
+// division by N.
+void transform_with(const Kernel& kernel, unsigned log2_size, const Complex* table, Complex* data,
+                    int direction);
+
+// The transform of `fft_with_plan`, with `kernel`.
 int fft_with(const Kernel& kernel, const FftPlan& plan, Complex* data, int direction);
 
 }  // namespace transform_kernels

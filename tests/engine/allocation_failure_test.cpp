@@ -8,6 +8,7 @@
 #include "demo/driver.h"
 #include "expected_output.h"
 #include "failing_allocation.h"
+#include "fftdemo.h"
 #include "fresh_plan.h"
 #include "test_output.h"
 #include "transform/fft.h"
@@ -112,6 +113,43 @@ TEST(TwiddleTable, FillsExactlyItsBlockAtEverySize) {
             ASSERT_FALSE(holds_the_pattern(bytes + offset, sizeof(double)))
                 << "N = " << n << ": the double at byte " << offset << " was not written";
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The C interface's plans: a failed allocation is a status, with no plan and
+// nothing kept; a plan is its table and a header of one cache line and a
+// little, in one block, all of which it releases.
+TEST(CPlan, WithoutMemoryIsAStatusAndNoPlan) {
+    for (std::size_t size : {std::size_t{1}, std::size_t{64}, std::size_t{1} << 20}) {
+        fftdemo_plan* plan = reinterpret_cast<fftdemo_plan*>(&plan);
+        forget_releases();
+        {
+            FailingAllocations failing;
+            EXPECT_EQ(fftdemo_plan_create(&plan, size), FFTDEMO_ERROR_MEMORY) << "size " << size;
+        }
+        EXPECT_EQ(plan, nullptr);
+    }
+}
+
+TEST(CPlan, IsOneBlockOfAtMostAQuarterMoreThanTheData) {
+    for (unsigned log2_size : {0u, 4u, 10u, 20u}) {
+        const std::size_t n = std::size_t{1} << log2_size;
+        fftdemo_plan* plan = nullptr;
+        std::size_t bytes = 0;
+        {
+            GuardedAllocations guarded;
+            ASSERT_EQ(fftdemo_plan_create(&plan, n), FFTDEMO_OK);
+            bytes = guarded.last_size();
+            EXPECT_TRUE(guarded.guard_intact()) << "N = " << n << ": written past the block's end";
+        }
+        EXPECT_LE(bytes, 20 * n + 192) << "N = " << n;
+        forget_releases();
+        fftdemo_plan_destroy(plan);
+        EXPECT_TRUE(was_released(plan)) << "N = " << n;
     }
 }
 

@@ -5,38 +5,39 @@
 // bits exactly.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
 #include "transform/fft.h"
 
 // The lowest `bits` bits of v in reverse order, one bit at a time.
-inline std::uint16_t reference_bit_reverse(std::uint16_t v, std::int16_t bits) {
-    unsigned result = 0;
-    unsigned in_mask = 1;
-    unsigned out_mask = (1u << bits) >> 1;
-    for (std::int16_t bit = 0; bit < bits; ++bit) {
+inline std::size_t reference_bit_reverse(std::size_t v, unsigned bits) {
+    std::size_t result = 0;
+    std::size_t in_mask = 1;
+    std::size_t out_mask = (std::size_t{1} << bits) >> 1;
+    for (unsigned bit = 0; bit < bits; ++bit) {
         if ((v & in_mask) != 0) result |= out_mask;
         in_mask <<= 1;
         out_mask >>= 1;
     }
-    return static_cast<std::uint16_t>(result);
+    return result;
 }
 
-inline int reference_fft(const FftPlan& plan, Complex* data, int direction) {
-    if (plan.twiddles == nullptr) return 0;
-    const std::uint16_t n = plan.size;
-    std::uint16_t half = n;
-    std::int16_t shift = plan.log2_size;
-    for (std::int16_t stage = 0; stage < plan.log2_size; ++stage) {
+// The transform of the 2^log2_size values at data with the table at
+// `twiddles`, of any size.
+inline void reference_transform(unsigned log2_size, const Complex* twiddles, Complex* data, int direction) {
+    const std::size_t n = std::size_t{1} << log2_size;
+    std::size_t half = n;
+    unsigned shift = log2_size;
+    for (unsigned stage = 0; stage < log2_size; ++stage) {
         --shift;
         half /= 2;
-        std::uint16_t k = 0;
+        std::size_t k = 0;
         do {
-            const auto span = static_cast<std::uint16_t>(1u << shift);
-            for (std::uint16_t j = 0; j < half; ++j) {
-                const std::uint16_t t = k / span;
-                const double wr = plan.twiddles[t / 2].re;
-                const double wi = static_cast<double>(direction) * plan.twiddles[t / 2].im;
+            const std::size_t span = std::size_t{1} << shift;
+            for (std::size_t j = 0; j < half; ++j) {
+                const std::size_t t = k / span;
+                const double wr = twiddles[t / 2].re;
+                const double wi = static_cast<double>(direction) * twiddles[t / 2].im;
                 const Complex a = data[k];
                 const Complex b = data[k + half];
                 const double tr = b.re * wr + b.im * wi;
@@ -46,10 +47,10 @@ inline int reference_fft(const FftPlan& plan, Complex* data, int direction) {
                 ++k;
             }
             k += half;
-        } while (k < n - 1);
+        } while (k + 1 < n);
     }
-    for (std::uint16_t k = 0; k < n; ++k) {
-        const std::uint16_t r = reference_bit_reverse(k, plan.log2_size);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t r = reference_bit_reverse(k, log2_size);
         if (r > k) {
             const Complex temporary = data[k];
             data[k] = data[r];
@@ -57,10 +58,15 @@ inline int reference_fft(const FftPlan& plan, Complex* data, int direction) {
         }
     }
     if (direction == FFT_INVERSE) {
-        for (std::uint16_t k = 0; k < n; ++k) {
+        for (std::size_t k = 0; k < n; ++k) {
             data[k].re /= static_cast<double>(n);
             data[k].im /= static_cast<double>(n);
         }
     }
+}
+
+inline int reference_fft(const FftPlan& plan, Complex* data, int direction) {
+    if (plan.twiddles == nullptr) return 0;
+    reference_transform(static_cast<unsigned>(plan.log2_size), plan.twiddles, data, direction);
     return 0;
 }

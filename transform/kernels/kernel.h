@@ -14,7 +14,7 @@ using UnscaledTransform = void (*)(Complex* data, unsigned log2_size, const Comp
 
 // A kernel's unscaled transform for every size, by log2 size (size_rule.h
 // says which code runs which size).
-constexpr unsigned LOG2_SIZES = 16;
+constexpr unsigned LOG2_SIZES = 31;
 struct TransformsBySize {
     UnscaledTransform of[LOG2_SIZES];
 };

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "transform/bits.h"
 #include "transform/fft.h"
@@ -40,8 +41,9 @@ public:
     // caller's layout.
     void run(Complex* data, unsigned log2_size) const {
         const unsigned middle_bits = log2_size - transform_layout::QUARTET_MIN_LOG2;
-        for (unsigned m = 0; m < (1u << middle_bits); ++m) {
-            const unsigned m_reversed = transform_bits::reverse_bits(m, middle_bits);
+        const std::size_t middles = std::size_t{1} << middle_bits;
+        for (std::size_t m = 0; m < middles; ++m) {
+            const std::size_t m_reversed = transform_bits::reverse_bits(static_cast<std::uint32_t>(m), middle_bits);
             if (m_reversed >= m) finish_pair(data, log2_size, m, m_reversed);
         }
     }
@@ -57,7 +59,7 @@ private:
     // results goes to (l reversed) * N/4 from the column of the other, over
     // its group l reversed: each group of m reversed is read just before a
     // row of m overwrites it, so that no more than the rows are held.
-    void finish_pair(Complex* data, unsigned log2_size, unsigned m, unsigned m_reversed) const {
+    void finish_pair(Complex* data, unsigned log2_size, std::size_t m, std::size_t m_reversed) const {
         const std::size_t quarter = std::size_t{1} << (log2_size - 2);
         const auto* quartet_twiddles = transform_layout::quartet_twiddles(twiddles_, log2_size);
         Quartets quartets;

@@ -50,7 +50,7 @@ struct Pass {
     bool first;                // the transform's first pass: it reads the caller's layout
 };
 
-constexpr unsigned MAX_SPLITS = 8;
+constexpr unsigned MAX_SPLITS = 12;
 constexpr unsigned MAX_LEAF_PASSES = 8;
 
 struct PassPlan {

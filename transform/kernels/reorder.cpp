@@ -2,6 +2,7 @@
 // tiles through a buffer on the stack above.
 #include "transform/kernels/reorder.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "transform/bits.h"
@@ -58,11 +59,12 @@ void reorder_tiled(Complex* data, unsigned bits) {
     constexpr unsigned SIDE = 1u << TILE_BITS;
     constexpr auto REVERSED = transform_bits::reversals<TILE_BITS>();
     const unsigned middle_bits = bits - 2 * TILE_BITS;
-    const unsigned row = 1u << (bits - TILE_BITS);
+    const std::size_t middles = std::size_t{1} << middle_bits;
+    const std::size_t row = std::size_t{1} << (bits - TILE_BITS);
 
     Complex buffer[SIDE * SIDE];
-    for (unsigned m = 0; m < (1u << middle_bits); ++m) {
-        const unsigned m_reversed = reverse_bits(m, middle_bits);
+    for (std::size_t m = 0; m < middles; ++m) {
+        const std::size_t m_reversed = reverse_bits(static_cast<std::uint32_t>(m), middle_bits);
         if (m_reversed < m) continue;
         Complex* tile = data + (m << TILE_BITS);
         Complex* partner = data + (m_reversed << TILE_BITS);

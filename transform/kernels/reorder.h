@@ -8,7 +8,7 @@
 
 namespace transform_kernels {
 
-// Reorders the 2^log2_size values at data, log2_size from 0 to 15.
+// Reorders the 2^log2_size values at data, log2_size from 0 to 30.
 void reorder(Complex* data, unsigned log2_size);
 
 }  // namespace transform_kernels

@@ -1,0 +1,97 @@
+/* fftdemo's transform engine for C and C++: the in-place radix-2 fast
+ * Fourier transform of complex doubles, at every power of two from 1 to 2^30
+ * points, and the conversion to polar form.
+ *
+ * Every result is the plain radix-2 loop's bits: the same fixed sequence of
+ * IEEE 754 double operations, on every processor and with every kernel.
+ *
+ * Every name here starts with fftdemo_ or FFTDEMO_, and the header includes
+ * only C headers, so that it stands beside any other library's.
+ *
+ * Threads: a plan does not change once it is created. Any number of threads
+ * may transform with one plan at once, each on its own data. A plan must not
+ * be destroyed while a transform uses it. */
+#ifndef FFTDEMO_H
+#define FFTDEMO_H
+
+#include <stddef.h>
+
+#define FFTDEMO_VERSION_MAJOR 1
+#define FFTDEMO_VERSION_MINOR 1
+#define FFTDEMO_VERSION_PATCH 0
+
+#if defined(_WIN32)
+#define FFTDEMO_EXPORT
+#elif defined(__GNUC__)
+#define FFTDEMO_EXPORT __attribute__((visibility("default")))
+#else
+#define FFTDEMO_EXPORT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One complex value: re, then im. After fftdemo_to_polar, re holds the
+ * magnitude and im the phase in radians. */
+typedef struct fftdemo_complex {
+    double re;
+    double im;
+} fftdemo_complex;
+
+/* The directions of a transform. */
+#define FFTDEMO_FORWARD 1
+#define FFTDEMO_INVERSE (-1)
+
+/* What a call returns: FFTDEMO_OK, or why it did nothing. */
+#define FFTDEMO_OK 0
+#define FFTDEMO_ERROR_SIZE 1     /* the size is not a power of two from 1 to 2^30 */
+#define FFTDEMO_ERROR_MEMORY 2   /* the plan's memory could not be allocated */
+#define FFTDEMO_ERROR_ARGUMENT 3 /* a null pointer, or a direction other than 1 or -1 */
+
+/* The twiddle table of one size, opaque. */
+typedef struct fftdemo_plan fftdemo_plan;
+
+/* Creates the plan of `size` points, a power of two from 1 to 2^30, and
+ * stores it in *plan. Its memory is about 1.25 times the data's: 20 bytes a
+ * point. On failure *plan is set to null and nothing is kept:
+ * FFTDEMO_ERROR_SIZE for any other size, FFTDEMO_ERROR_MEMORY when the memory
+ * cannot be allocated, FFTDEMO_ERROR_ARGUMENT when `plan` is null. */
+FFTDEMO_EXPORT int fftdemo_plan_create(fftdemo_plan** plan, size_t size);
+
+/* Releases a plan; a null plan is nothing to release. */
+FFTDEMO_EXPORT void fftdemo_plan_destroy(fftdemo_plan* plan);
+
+/* The plan's size N; 0 for a null plan. */
+FFTDEMO_EXPORT size_t fftdemo_plan_size(const fftdemo_plan* plan);
+
+/* Transforms the N values at `data` in place, in natural order both in and
+ * out. FFTDEMO_FORWARD computes X[m] = sum_k x[k] e^(-2 pi i k m / N),
+ * unscaled; FFTDEMO_INVERSE uses e^(+2 pi i k m / N) and divides by N. Uses
+ * no heap and starts no thread. Returns FFTDEMO_ERROR_ARGUMENT, with the data
+ * untouched, for a null plan or data or another direction. */
+FFTDEMO_EXPORT int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction);
+
+/* Replaces each of the `count` values at `data` by its magnitude (in re) and
+ * its phase in radians (in im), in (-pi, pi]. On the imaginary axis (re zero,
+ * either sign) the phase is -pi/2 when im < 0, otherwise +pi/2, also for
+ * (0, 0); on the real axis it is pi when re < 0, otherwise 0. Elsewhere the
+ * magnitude is sqrt(re*re + im*im) and the phase atan2(im, re). */
+FFTDEMO_EXPORT void fftdemo_to_polar(fftdemo_complex* data, size_t count);
+
+/* One line that says what a status means, for every status. */
+FFTDEMO_EXPORT const char* fftdemo_status_text(int status);
+
+/* The library's version, "MAJOR.MINOR.PATCH"; the macros above give the
+ * header's. */
+FFTDEMO_EXPORT const char* fftdemo_version(void);
+
+/* The kernel that transforms on this processor: "portable", "sse2", "avx",
+ * "fma". */
+FFTDEMO_EXPORT const char* fftdemo_kernel(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* FFTDEMO_H */
