@@ -9,6 +9,7 @@
 // state of a real transform; per butterfly it is that cost over N/2 times the
 // stages the pass runs. The data are restored before every batch, so that
 // they stay finite.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "transform/kernels/passes.h"
 #include "transform/kernels/size_rule.h"
 #include "transform/registry.h"
+#include "transform/twiddle_table.h"
 
 namespace {
 
@@ -83,8 +85,10 @@ std::vector<double> seconds_per_transform(Complex* data, const std::vector<Compl
     const PassBodies<AvxLanes> bodies(twiddles, factor);
     const LastPass<AvxLanes> last(twiddles, factor);
     constexpr int BATCH = 8;
+    // Fewer rounds for the sizes whose transforms take longer.
+    const int rounds = std::max(5, 400 >> std::max(0, static_cast<int>(plan.log2_size) - 12));
     std::vector<double> best(kinds.size() + 1, 1e30);
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (std::size_t v = 0; v < best.size(); ++v) {
             const PassKind* twice = v == 0 ? nullptr : &kinds[v - 1];
             std::memcpy(data, input.data(), input.size() * sizeof(Complex));
@@ -102,7 +106,9 @@ std::vector<double> seconds_per_transform(Complex* data, const std::vector<Compl
 
 void profile(unsigned log2_size, double ghz) {
     const std::size_t n = std::size_t{1} << log2_size;
-    Complex* twiddles = fft_init(static_cast<std::uint16_t>(n), static_cast<std::int16_t>(log2_size));
+    std::vector<Complex> table(transform_table::table_bytes(log2_size) / sizeof(Complex));
+    transform_table::fill_table(table.data(), log2_size);
+    const Complex* twiddles = table.data();
     std::vector<Complex> input(n);
     std::mt19937_64 random(log2_size);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
@@ -130,7 +136,6 @@ void profile(unsigned log2_size, double ghz) {
     // A pass run twice meets its data in the cache state that it left itself,
     // so the parts need not add up to the whole.
     std::printf("  %-58s %7.0f ns\n", "the passes, added up", parts * 1e9);
-    std::free(twiddles);
 }
 
 }  // namespace

@@ -41,10 +41,19 @@ public:
     // caller's layout.
     void run(Complex* data, unsigned log2_size) const {
         const unsigned middle_bits = log2_size - transform_layout::QUARTET_MIN_LOG2;
-        const std::size_t middles = std::size_t{1} << middle_bits;
-        for (std::size_t m = 0; m < middles; ++m) {
-            const std::size_t m_reversed = transform_bits::reverse_bits(static_cast<std::uint32_t>(m), middle_bits);
-            if (m_reversed >= m) finish_pair(data, log2_size, m, m_reversed);
+        if (log2_size < TILED_MIN_LOG2) {
+            const std::size_t middles = std::size_t{1} << middle_bits;
+            for (std::size_t m = 0; m < middles; ++m) {
+                const std::size_t m_reversed = transform_bits::reverse_bits(static_cast<std::uint32_t>(m), middle_bits);
+                if (m_reversed >= m) finish_pair(data, log2_size, m, m_reversed);
+            }
+            return;
+        }
+        const unsigned inner_bits = middle_bits - 2 * TILE_BITS;
+        for (std::size_t inner = 0; inner < (std::size_t{1} << inner_bits); ++inner) {
+            const std::size_t inner_reversed =
+                transform_bits::reverse_bits(static_cast<std::uint32_t>(inner), inner_bits);
+            if (inner_reversed >= inner) finish_tiles(data, log2_size, inner, inner_reversed);
         }
     }
 
@@ -57,8 +66,11 @@ private:
 
     // Middles m and m_reversed, which may be the same. Row l of a middle's
     // results goes to (l reversed) * N/4 from the column of the other, over
-    // its group l reversed: each group of m reversed is read just before a
-    // row of m overwrites it, so that no more than the rows are held.
+    // its group l reversed: the four groups of m reversed are read before
+    // any row of m is written. (Reading each just before the row that
+    // overwrites it holds fewer registers, but every such read then waits on
+    // the write before it, whose address it shares below 4 KiB: the pass
+    // took twice as long.)
     void finish_pair(Complex* data, unsigned log2_size, std::size_t m, std::size_t m_reversed) const {
         const std::size_t quarter = std::size_t{1} << (log2_size - 2);
         const auto* quartet_twiddles = transform_layout::quartet_twiddles(twiddles_, log2_size);
@@ -71,13 +83,68 @@ private:
             return;
         }
         Complex* const column = data + 4 * m_reversed;
-        for (unsigned l = 0; l < 4; ++l) {
-            const unsigned h = transform_bits::REVERSED_TWO_BITS.of[l];
-            load_quartet(column + h * quarter, quartets[h]);
-            L::store_row(column + h * quarter, rows[l]);
-        }
+        load_quartets(column, quarter, quartets);
+        store_quartet_rows<L>(column, quarter, rows);
         L::last_two_stages(quartets, quartet_twiddles[m_reversed], factor_, rows);
         store_quartet_rows<L>(data + 4 * m, quarter, rows);
+    }
+
+    // Beyond the level-2 cache, in tiles, so that memory is read and written
+    // in runs of neighbouring groups rather than a group here and a group
+    // there. A middle splits into its top TILE_BITS bits a, its inner bits
+    // and its bottom TILE_BITS bits c, and its reversal is c reversed, the
+    // inner bits reversed, a reversed. So the middles of one inner value, for
+    // every a and c, go to the middles of the inner value reversed: each such
+    // tile is read whole, run by run (a run is the 2^TILE_BITS middles of
+    // one a), its results kept, and then written to its partner's place, run
+    // by run. Rows of two tiles are 32 KiB on the stack.
+    static constexpr unsigned TILE_BITS = 3;
+    static constexpr unsigned TILED_MIN_LOG2 = 17;
+    static constexpr std::size_t SIDE = std::size_t{1} << TILE_BITS;
+    static constexpr auto REVERSED = transform_bits::reversals<TILE_BITS>();
+    using TileRows = Rows[SIDE * SIDE];
+
+    void finish_tiles(Complex* data, unsigned log2_size, std::size_t inner, std::size_t inner_reversed) const {
+        TileRows rows[2];
+        finish_tile(data, log2_size, inner, rows[0]);
+        if (inner_reversed != inner) finish_tile(data, log2_size, inner_reversed, rows[1]);
+        store_tile(data, log2_size, inner_reversed, rows[0]);
+        if (inner_reversed != inner) store_tile(data, log2_size, inner, rows[1]);
+    }
+
+    // The middle of top bits a and bottom bits c in the tile of `inner`.
+    static std::size_t middle(unsigned log2_size, std::size_t a, std::size_t inner, std::size_t c) {
+        const unsigned top_shift = log2_size - transform_layout::QUARTET_MIN_LOG2 - TILE_BITS;
+        return (a << top_shift) | (inner << TILE_BITS) | c;
+    }
+
+    // The last two stages of every middle of the tile, their rows kept by a
+    // and c.
+    void finish_tile(const Complex* data, unsigned log2_size, std::size_t inner, TileRows& rows) const {
+        const std::size_t quarter = std::size_t{1} << (log2_size - 2);
+        const auto* quartet_twiddles = transform_layout::quartet_twiddles(twiddles_, log2_size);
+        for (std::size_t a = 0; a < SIDE; ++a) {
+            for (std::size_t c = 0; c < SIDE; ++c) {
+                const std::size_t m = middle(log2_size, a, inner, c);
+                Quartets quartets;
+                load_quartets(data + 4 * m, quarter, quartets);
+                L::last_two_stages(quartets, quartet_twiddles[m], factor_, rows[a * SIDE + c]);
+            }
+        }
+    }
+
+    // The rows of the tile of the reversal of `inner` to their places in the
+    // tile of `inner`: the middle with top bits a and bottom bits c there
+    // takes those of the middle with top bits c reversed and bottom bits a
+    // reversed.
+    static void store_tile(Complex* data, unsigned log2_size, std::size_t inner, const TileRows& rows) {
+        const std::size_t quarter = std::size_t{1} << (log2_size - 2);
+        for (std::size_t a = 0; a < SIDE; ++a) {
+            for (std::size_t c = 0; c < SIDE; ++c) {
+                const std::size_t m = middle(log2_size, a, inner, c);
+                store_quartet_rows<L>(data + 4 * m, quarter, rows[REVERSED.of[c] * SIDE + REVERSED.of[a]]);
+            }
+        }
     }
 
     // The group of four values at p, in its registers.
