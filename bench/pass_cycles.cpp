@@ -104,6 +104,16 @@ std::vector<double> seconds_per_transform(Complex* data, const std::vector<Compl
     return best;
 }
 
+// Whether the engine's registry finds that this processor runs its AVX kernel.
+bool avx_runs_here() {
+    std::size_t count = 0;
+    const transform_kernels::Kernel* kernels = transform_kernels::all_kernels(&count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::string(kernels[i].name) == "avx") return kernels[i].available();
+    }
+    return false;
+}
+
 void profile(unsigned log2_size, double ghz) {
     const std::size_t n = std::size_t{1} << log2_size;
     std::vector<Complex> table(transform_table::table_bytes(log2_size) / sizeof(Complex));
@@ -155,7 +165,7 @@ int main(int argc, char** argv) {
         }
         sizes.push_back(static_cast<unsigned>(log2_size));
     }
-    if (std::string(transform_kernels::fastest_kernel().name) != "avx") {
+    if (!avx_runs_here()) {
         std::fputs("pass_cycles: this processor has no AVX, which the kernel it times needs\n", stderr);
         return 1;
     }

@@ -86,8 +86,8 @@ FFTDEMO_EXPORT const char* fftdemo_status_text(int status);
  * header's. */
 FFTDEMO_EXPORT const char* fftdemo_version(void);
 
-/* The kernel that transforms on this processor: "portable", "sse2", "avx",
- * "fma". */
+/* The kernel that transforms on this processor: "portable", "sse2" or
+ * "avx". */
 FFTDEMO_EXPORT const char* fftdemo_kernel(void);
 
 #ifdef __cplusplus

@@ -1,0 +1,106 @@
+// The large sizes, too slow and too big for the suite: for each log2 size on
+// the command line, random data through the C interface forward and inverse,
+// each bit for bit against the plain transcription with the same table, and
+// within a few epsilon per stage of the long double transform. Prints a line
+// per step and exits 1 at the first difference.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fftdemo.h"
+#include "reference_fft.h"
+#include "reference_radix2.h"
+#include "transform/twiddle_table.h"
+
+namespace {
+
+std::vector<Complex> random_values(std::size_t n, unsigned seed) {
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<Complex> values(n);
+    for (Complex& c : values) c = {value(random), value(random)};
+    return values;
+}
+
+bool same_bits(const std::vector<Complex>& a, const std::vector<Complex>& b, std::size_t* where) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::memcmp(&a[i], &b[i], sizeof(Complex)) != 0) {
+            *where = i;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool check(unsigned log2_size, int direction) {
+    const std::size_t n = std::size_t{1} << log2_size;
+    const char* name = direction == FFTDEMO_FORWARD ? "forward" : "inverse";
+    const unsigned seed = 2 * log2_size + (direction == FFTDEMO_FORWARD ? 0 : 1);
+    std::vector<Complex> actual = random_values(n, seed);
+    {
+        fftdemo_plan* plan = nullptr;
+        const int status = fftdemo_plan_create(&plan, n);
+        if (status != FFTDEMO_OK) {
+            std::fprintf(stderr, "large_size_check: 2^%u: %s\n", log2_size, fftdemo_status_text(status));
+            return false;
+        }
+        fftdemo_transform(plan, reinterpret_cast<fftdemo_complex*>(actual.data()), direction);
+        fftdemo_plan_destroy(plan);
+    }
+    std::printf("2^%u %s: transformed; the plain loop next\n", log2_size, name);
+    std::fflush(stdout);
+    {
+        std::vector<Complex> table(transform_table::table_bytes(log2_size) / sizeof(Complex));
+        transform_table::fill_table(table.data(), log2_size);
+        std::vector<Complex> expected = random_values(n, seed);
+        reference_transform(log2_size, table.data(), expected.data(), direction);
+        std::size_t where = 0;
+        if (!same_bits(actual, expected, &where)) {
+            std::fprintf(stderr, "large_size_check: 2^%u %s: element %zu is (%.17g, %.17g), the plain loop's (%.17g, %.17g)\n",
+                         log2_size, name, where, actual[where].re, actual[where].im, expected[where].re,
+                         expected[where].im);
+            return false;
+        }
+    }
+    std::printf("2^%u %s: the plain loop's bits; long double next\n", log2_size, name);
+    std::fflush(stdout);
+    const double error = relative_rms_error(actual.data(), long_double_fft(random_values(n, seed), log2_size, direction));
+    const double bound = 2.0 * std::numeric_limits<double>::epsilon() * log2_size;
+    std::printf("2^%u %s: relative RMS error %.3g against long double, bound %.3g\n", log2_size, name, error, bound);
+    if (!(error < bound)) {
+        std::fprintf(stderr, "large_size_check: 2^%u %s: the error %.3g is over %.3g\n", log2_size, name, error, bound);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::printf("usage: large_size_check LOG2_SIZE...   (1 to 30; 2^27 needs about 13 GB of memory)\n"
+                    "Checks forward and inverse transforms of random data at each size: the plain loop's\n"
+                    "bits, and the error against a long double transform.\n");
+        return argc < 2 ? 2 : 0;
+    }
+    std::vector<unsigned> sizes;
+    for (int i = 1; i < argc; ++i) {
+        const int log2_size = std::atoi(argv[i]);
+        if (log2_size < 1 || log2_size > 30) {
+            std::fprintf(stderr, "large_size_check: '%s' is not a log2 size from 1 to 30\n", argv[i]);
+            return 2;
+        }
+        sizes.push_back(static_cast<unsigned>(log2_size));
+    }
+    for (unsigned log2_size : sizes) {
+        for (int direction : {FFTDEMO_FORWARD, FFTDEMO_INVERSE}) {
+            if (!check(log2_size, direction)) return 1;
+        }
+    }
+    std::printf("large_size_check: every size gave the plain loop's bits\n");
+    return 0;
+}
