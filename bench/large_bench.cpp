@@ -112,10 +112,18 @@ void read_write_pass(double* data, std::size_t count, double one) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) return 2;
-    if (!options.wisdom.empty() && std::fopen(options.wisdom.c_str(), "r") != nullptr) {
-        if (fftw_import_wisdom_from_filename(options.wisdom.c_str()) == 0) {
-            std::fprintf(stderr, "large_bench: %s is not FFTW wisdom\n", options.wisdom.c_str());
-            return 1;
+    // FFTW_MEASURE's wisdom so far, kept as text between the plans.
+    std::string wisdom;
+    if (!options.wisdom.empty()) {
+        if (std::FILE* file = std::fopen(options.wisdom.c_str(), "r")) {
+            std::fclose(file);
+            if (fftw_import_wisdom_from_filename(options.wisdom.c_str()) == 0) {
+                std::fprintf(stderr, "large_bench: %s is not FFTW wisdom\n", options.wisdom.c_str());
+                return 1;
+            }
+            char* text = fftw_export_wisdom_to_string();
+            wisdom = text;
+            fftw_free(text);
         }
     }
     std::printf("# %s, %.2f GHz; engine kernel %s, FFTW %s\n", processor_description().c_str(), core_clock_ghz(),
@@ -150,16 +158,18 @@ int main(int argc, char** argv) {
         fftw_plan estimate = nullptr;
         double fftw_plan_seconds = 0;
         if (!options.engine_only) {
+            // FFTW hands what FFTW_MEASURE learned to any later plan of the
+            // same size, FFTW_ESTIMATE's too: the estimate is planned with no
+            // wisdom at all, and the wisdom is taken back for the measured plan.
+            fftw_forget_wisdom();
+            estimate = fftw_plan_dft_1d(static_cast<int>(n), fftw_data, fftw_data, FFTW_FORWARD, FFTW_ESTIMATE);
+            if (!wisdom.empty()) fftw_import_wisdom_from_string(wisdom.c_str());
             start = Clock::now();
             measure = fftw_plan_dft_1d(static_cast<int>(n), fftw_data, fftw_data, FFTW_FORWARD, FFTW_MEASURE);
             fftw_plan_seconds = seconds_since(start);
-            estimate = fftw_plan_dft_1d(static_cast<int>(n), fftw_data, fftw_data, FFTW_FORWARD,
-                                        FFTW_ESTIMATE | FFTW_WISDOM_ONLY) ;
-            if (estimate == nullptr) {
-                // Without wisdom of its own FFTW_ESTIMATE would take MEASURE's
-                // wisdom for this size; a fresh planner's guess is its own.
-                estimate = fftw_plan_dft_1d(static_cast<int>(n), fftw_data, fftw_data, FFTW_FORWARD, FFTW_ESTIMATE);
-            }
+            char* learned = fftw_export_wisdom_to_string();
+            wisdom = learned;
+            fftw_free(learned);
             if (!options.wisdom.empty()) fftw_export_wisdom_to_filename(options.wisdom.c_str());
         }
 

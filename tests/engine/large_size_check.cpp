@@ -1,8 +1,9 @@
 // The large sizes, too slow and too big for the suite: for each log2 size on
 // the command line, random data through the C interface forward and inverse,
-// each bit for bit against the plain transcription with the same table, and
-// within a few epsilon per stage of the long double transform. Prints a line
-// per step and exits 1 at the first difference.
+// each bit for bit against the plain transcription with the same table, and,
+// up to 2^24 points, within a few epsilon per stage of the long double
+// transform (above, that transform alone takes minutes and 6 GB). Prints a
+// line per step and exits 1 at the first difference.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include "transform/twiddle_table.h"
 
 namespace {
+
+constexpr unsigned LONG_DOUBLE_MAX_LOG2 = 24;
 
 std::vector<Complex> random_values(std::size_t n, unsigned seed) {
     std::mt19937_64 random(seed);
@@ -66,6 +69,10 @@ bool check(unsigned log2_size, int direction) {
             return false;
         }
     }
+    if (log2_size > LONG_DOUBLE_MAX_LOG2) {
+        std::printf("2^%u %s: the plain loop's bits\n", log2_size, name);
+        return true;
+    }
     std::printf("2^%u %s: the plain loop's bits; long double next\n", log2_size, name);
     std::fflush(stdout);
     const double error = relative_rms_error(actual.data(), long_double_fft(random_values(n, seed), log2_size, direction));
@@ -82,9 +89,9 @@ bool check(unsigned log2_size, int direction) {
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::printf("usage: large_size_check LOG2_SIZE...   (1 to 30; 2^27 needs about 13 GB of memory)\n"
+        std::printf("usage: large_size_check LOG2_SIZE...   (1 to 30; 2^27 needs about 9 GB of memory)\n"
                     "Checks forward and inverse transforms of random data at each size: the plain loop's\n"
-                    "bits, and the error against a long double transform.\n");
+                    "bits, and up to 2^24 the error against a long double transform.\n");
         return argc < 2 ? 2 : 0;
     }
     std::vector<unsigned> sizes;
