@@ -55,7 +55,9 @@ int fftdemo_plan_create(fftdemo_plan** plan, std::size_t size) {
 
     // The block is aligned to 16 bytes; the table starts on the first cache
     // line after the header.
-    void* block = std::malloc(TABLE_OFFSET + TABLE_ALIGNMENT + transform_table::table_bytes(width));
+    const std::size_t table_bytes = transform_table::table_bytes(width);
+    if (table_bytes == 0 || table_bytes > SIZE_MAX - TABLE_OFFSET - TABLE_ALIGNMENT) return FFTDEMO_ERROR_MEMORY;
+    void* block = std::malloc(TABLE_OFFSET + TABLE_ALIGNMENT + table_bytes);
     if (block == nullptr) return FFTDEMO_ERROR_MEMORY;
     auto* created = static_cast<fftdemo_plan*>(block);
     const auto table_at = (reinterpret_cast<std::uintptr_t>(block) + TABLE_OFFSET + TABLE_ALIGNMENT - 1) &

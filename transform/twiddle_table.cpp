@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "transform/bits.h"
 #include "transform/constants.h"
@@ -12,8 +13,12 @@ namespace transform_table {
 
 std::size_t table_bytes(unsigned log2_size) {
     const std::size_t entries = log2_size == 0 ? 1 : (std::size_t{1} << log2_size) / 2;
-    return entries * sizeof(Complex) +
-           transform_layout::quartet_count(log2_size) * sizeof(transform_layout::QuartetTwiddles);
+    const std::size_t quartets = transform_layout::quartet_count(log2_size);
+    constexpr std::size_t most = std::numeric_limits<std::size_t>::max();
+    if (entries > most / sizeof(Complex) || quartets > most / sizeof(transform_layout::QuartetTwiddles)) return 0;
+    const std::size_t entry_bytes = entries * sizeof(Complex);
+    const std::size_t quartet_bytes = quartets * sizeof(transform_layout::QuartetTwiddles);
+    return entry_bytes > most - quartet_bytes ? 0 : entry_bytes + quartet_bytes;
 }
 
 void fill_table(Complex* block, unsigned log2_size) {

@@ -14,7 +14,8 @@ constexpr unsigned MAX_LOG2_SIZE = 30;
 // The bytes of the block that holds the table of 2^log2_size points: its
 // N/2 entries, and after them the copies that the last two stages read in
 // lane order (quartet_layout.h). A one-point table has no entry, but its
-// block holds one, so that no allocation is of zero bytes.
+// block holds one, so that no allocation is of zero bytes. 0 where the count
+// does not fit a size_t (2^30 points on a 32-bit system).
 std::size_t table_bytes(unsigned log2_size);
 
 // Fills that block: entry g holds the cosine and sine of 2*pi*r/N, where r is
