@@ -75,13 +75,21 @@ void fftdemo_plan_destroy(fftdemo_plan* plan) { std::free(plan); }
 
 std::size_t fftdemo_plan_size(const fftdemo_plan* plan) { return plan == nullptr ? 0 : plan->size; }
 
-int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction) {
+int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, std::size_t count,
+                           std::size_t distance, int direction, unsigned threads) {
     if (plan == nullptr || data == nullptr || (direction != FFTDEMO_FORWARD && direction != FFTDEMO_INVERSE)) {
         return FFTDEMO_ERROR_ARGUMENT;
     }
-    transform_kernels::transform_with(transform_kernels::fastest_kernel(), plan->log2_size, plan->table,
-                                      as_complex(data), direction);
+    if (count == 0) return FFTDEMO_OK;
+    // The last array ends at (count - 1) * distance + N, which must fit.
+    if (distance < plan->size || count - 1 > (SIZE_MAX - plan->size) / distance) return FFTDEMO_ERROR_ARGUMENT;
+    transform_kernels::transform_many_with(transform_kernels::fastest_kernel(), plan->log2_size, plan->table,
+                                           as_complex(data), count, distance, direction, threads);
     return FFTDEMO_OK;
+}
+
+int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction) {
+    return fftdemo_transform_many(plan, data, 1, fftdemo_plan_size(plan), direction, 1);
 }
 
 void fftdemo_to_polar(fftdemo_complex* data, std::size_t count) {
@@ -98,7 +106,7 @@ const char* fftdemo_status_text(int status) {
         case FFTDEMO_ERROR_MEMORY:
             return "the plan's memory could not be allocated";
         case FFTDEMO_ERROR_ARGUMENT:
-            return "a null plan or data, or a direction other than 1 or -1";
+            return "a null plan or data, a direction other than 1 or -1, or a batch whose distance is below the size or whose extent does not fit a size_t";
         default:
             return "not a status of fftdemo";
     }

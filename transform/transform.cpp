@@ -3,25 +3,88 @@
 // one, and the fastest kernel.
 #include "transform/transform.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "transform/fft.h"
 #include "transform/registry.h"
+#include "transform/thread_pool.h"
+
+namespace {
+
+// N is a power of two, so x * (1/N) is exact scaling, the same bits as x / N
+// for every x, and faster.
+void scale(Complex* data, std::size_t begin, std::size_t end, double reciprocal) {
+    for (std::size_t k = begin; k < end; ++k) {
+        data[k].re *= reciprocal;
+        data[k].im *= reciprocal;
+    }
+}
+
+double reciprocal_of_size(unsigned log2_size) { return 1.0 / static_cast<double>(std::size_t{1} << log2_size); }
+
+// A batch is shared out in this many parts for each thread, whole
+// transforms each, so that a thread that is slowed down holds the others up
+// by a small part only.
+constexpr std::size_t PARTS_PER_THREAD = 4;
+// Below this many values a batch is not worth a second thread.
+constexpr std::size_t SHARED_MIN_VALUES = std::size_t{1} << 13;
+
+// One transform of 2^log2_size values, from PARALLEL_MIN_LOG2 up, on up to
+// `threads` threads.
+void transform_in_parallel(const transform_kernels::Kernel& kernel, unsigned log2_size, const Complex* table,
+                           Complex* data, int direction, unsigned threads) {
+    kernel.transforms->in_parallel(data, log2_size, table, static_cast<double>(direction), threads);
+    if (direction != FFT_INVERSE) return;
+    const std::size_t size = std::size_t{1} << log2_size;
+    const std::size_t parts = PARTS_PER_THREAD * threads;
+    const double reciprocal = reciprocal_of_size(log2_size);
+    transform_threads::for_each_task(threads, parts, [&](std::size_t part) {
+        scale(data, size / parts * part, part + 1 == parts ? size : size / parts * (part + 1), reciprocal);
+    });
+}
+
+// Transforms first to first + count - 1 of a batch on the caller's thread.
+void run_batch(const transform_kernels::Kernel& kernel, unsigned log2_size, const Complex* table, Complex* data,
+               std::size_t count, std::size_t distance, int direction) {
+    kernel.transforms->batch_of[log2_size](data, count, distance, log2_size, table, static_cast<double>(direction));
+    if (direction != FFT_INVERSE) return;
+    const std::size_t size = std::size_t{1} << log2_size;
+    const double reciprocal = reciprocal_of_size(log2_size);
+    for (std::size_t k = 0; k < count; ++k) scale(data + k * distance, 0, size, reciprocal);
+}
+
+}  // namespace
 
 void transform_kernels::transform_with(const Kernel& kernel, unsigned log2_size, const Complex* table,
                                        Complex* data, int direction) {
     kernel.transforms->of[log2_size](data, log2_size, table, static_cast<double>(direction));
+    if (direction == FFT_INVERSE) scale(data, 0, std::size_t{1} << log2_size, reciprocal_of_size(log2_size));
+}
 
-    if (direction == FFT_INVERSE) {
-        // N is a power of two, so x * (1/N) is exact scaling, the same bits
-        // as x / N for every x, and faster.
-        const std::size_t size = std::size_t{1} << log2_size;
-        const double reciprocal = 1.0 / static_cast<double>(size);
-        for (std::size_t k = 0; k < size; ++k) {
-            data[k].re *= reciprocal;
-            data[k].im *= reciprocal;
+void transform_kernels::transform_many_with(const Kernel& kernel, unsigned log2_size, const Complex* table,
+                                            Complex* data, std::size_t count, std::size_t distance,
+                                            int direction, unsigned threads) {
+    if (count == 0) return;
+    if (threads == 0) threads = transform_threads::processors();
+    threads = std::min(threads, transform_threads::MAX_THREADS);
+    const std::size_t size = std::size_t{1} << log2_size;
+
+    // Fewer transforms than threads, each large: the threads share each one.
+    if (threads > 1 && count < threads && log2_size >= PARALLEL_MIN_LOG2) {
+        for (std::size_t k = 0; k < count; ++k) {
+            transform_in_parallel(kernel, log2_size, table, data + k * distance, direction, threads);
         }
+        return;
     }
+    // Otherwise they share the batch, whole transforms each.
+    const std::size_t parts =
+        threads > 1 && count > 1 && count * size >= SHARED_MIN_VALUES ? std::min(count, PARTS_PER_THREAD * threads) : 1;
+    transform_threads::for_each_task(threads, parts, [&](std::size_t part) {
+        const std::size_t first = count / parts * part + std::min(part, count % parts);
+        const std::size_t n = count / parts + (part < count % parts ? 1 : 0);
+        run_batch(kernel, log2_size, table, data + first * distance, n, distance, direction);
+    });
 }
 
 int transform_kernels::fft_with(const Kernel& kernel, const FftPlan& plan, Complex* data, int direction) {

@@ -10,14 +10,17 @@
  *
  * Threads: a plan does not change once it is created. Any number of threads
  * may transform with one plan at once, each on its own data. A plan must not
- * be destroyed while a transform uses it. */
+ * be destroyed while a transform uses it. fftdemo_transform_many may use
+ * threads of the library's own, on the caller's request: they start the
+ * first time a call asks for them, sleep while there is no work, and end at
+ * exit. Their number never changes a result. */
 #ifndef FFTDEMO_H
 #define FFTDEMO_H
 
 #include <stddef.h>
 
 #define FFTDEMO_VERSION_MAJOR 1
-#define FFTDEMO_VERSION_MINOR 1
+#define FFTDEMO_VERSION_MINOR 2
 #define FFTDEMO_VERSION_PATCH 0
 
 #if defined(_WIN32)
@@ -47,7 +50,7 @@ typedef struct fftdemo_complex {
 #define FFTDEMO_OK 0
 #define FFTDEMO_ERROR_SIZE 1     /* the size is not a power of two from 1 to 2^30 */
 #define FFTDEMO_ERROR_MEMORY 2   /* the plan's memory could not be allocated */
-#define FFTDEMO_ERROR_ARGUMENT 3 /* a null pointer, or a direction other than 1 or -1 */
+#define FFTDEMO_ERROR_ARGUMENT 3 /* a null pointer, a direction other than 1 or -1, or a bad batch */
 
 /* The twiddle table of one size, opaque. */
 typedef struct fftdemo_plan fftdemo_plan;
@@ -71,6 +74,22 @@ FFTDEMO_EXPORT size_t fftdemo_plan_size(const fftdemo_plan* plan);
  * no heap and starts no thread. Returns FFTDEMO_ERROR_ARGUMENT, with the data
  * untouched, for a null plan or data or another direction. */
 FFTDEMO_EXPORT int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction);
+
+/* Transforms `count` arrays of N values in place, as fftdemo_transform does
+ * each: the k-th starts at data + k * distance, and distance is at least N.
+ * Each result is the same bits as fftdemo_transform gives that array alone,
+ * whatever the count, the distance, the alignment and the threads.
+ * `threads` is the most threads the call may use, the caller's among them:
+ * 1 runs on the caller's thread alone and starts no thread, 0 means one for
+ * each processor that the process may run on. A thread that cannot be
+ * started leaves its work to the others. A count of 0 does nothing and
+ * returns FFTDEMO_OK. Returns FFTDEMO_ERROR_ARGUMENT, with the data
+ * untouched, for a null plan or data, another direction, a distance below N,
+ * or a count * distance that does not fit a size_t.
+ * fftdemo_transform(plan, data, direction) is
+ * fftdemo_transform_many(plan, data, 1, N, direction, 1). */
+FFTDEMO_EXPORT int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, size_t count,
+                                          size_t distance, int direction, unsigned threads);
 
 /* Replaces each of the `count` values at `data` by its magnitude (in re) and
  * its phase in radians (in im), in (-pi, pi]. On the imaginary axis (re zero,

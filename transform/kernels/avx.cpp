@@ -6,4 +6,4 @@
 #include "transform/kernels/size_rule.h"
 
 constexpr transform_kernels::TransformsBySize transform_kernels::AVX_TRANSFORMS =
-    transforms_by_size<AvxLanes>();
+    transforms_by_size<AvxLanes, AvxAcross>();

@@ -115,3 +115,35 @@ private:
 static_assert(WideLanes<AvxLanes>);
 
 }  // namespace
+
+namespace {
+
+// Four transforms side by side (across_lanes.h), lane t holding a value of
+// transform t: each value's two parts are one load, and one unpacking of the
+// two pairs gives the lanes the transforms 0, 2, 1 and 3.
+struct AvxAcross {
+    using Lanes = AvxLanes;
+    static constexpr unsigned TRANSFORMS = 4;
+
+    static AvxLanes::Vec load(const Complex* data, std::size_t distance, std::size_t i) {
+        const __m256d low = pair(data + i, data + distance + i);
+        const __m256d high = pair(data + 2 * distance + i, data + 3 * distance + i);
+        return {_mm256_unpacklo_pd(low, high), _mm256_unpackhi_pd(low, high)};
+    }
+    static void store(Complex* data, std::size_t distance, std::size_t i, const AvxLanes::Vec& v) {
+        const __m256d low = _mm256_unpacklo_pd(v.re, v.im);   // transforms 0 and 1
+        const __m256d high = _mm256_unpackhi_pd(v.re, v.im);  // transforms 2 and 3
+        _mm_storeu_pd(&data[i].re, _mm256_castpd256_pd128(low));
+        _mm_storeu_pd(&data[distance + i].re, _mm256_extractf128_pd(low, 1));
+        _mm_storeu_pd(&data[2 * distance + i].re, _mm256_castpd256_pd128(high));
+        _mm_storeu_pd(&data[3 * distance + i].re, _mm256_extractf128_pd(high, 1));
+    }
+
+private:
+    // The values at a and b, a's in the low half.
+    static __m256d pair(const Complex* a, const Complex* b) {
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&a->re)), _mm_loadu_pd(&b->re), 1);
+    }
+};
+
+}  // namespace

@@ -2,6 +2,8 @@
 // size, run with that kernel's instructions. The registry lists them.
 #pragma once
 
+#include <cstddef>
+
 #include "transform/fft.h"
 
 namespace transform_kernels {
@@ -12,11 +14,27 @@ namespace transform_kernels {
 using UnscaledTransform = void (*)(Complex* data, unsigned log2_size, const Complex* twiddles,
                                    double sine_factor);
 
+// The unscaled transforms of `count` arrays of 2^log2_size values, the k-th
+// at data + k * distance, each with the bits that UnscaledTransform gives it
+// alone.
+using UnscaledBatch = void (*)(Complex* data, std::size_t count, std::size_t distance, unsigned log2_size,
+                               const Complex* twiddles, double sine_factor);
+
+// The unscaled transform of one array, on up to `threads` threads, with the
+// bits that UnscaledTransform gives it; for log2 sizes from
+// PARALLEL_MIN_LOG2 up.
+using UnscaledParallel = void (*)(Complex* data, unsigned log2_size, const Complex* twiddles,
+                                  double sine_factor, unsigned threads);
+constexpr unsigned PARALLEL_MIN_LOG2 = 15;
+
 // A kernel's unscaled transform for every size, by log2 size (size_rule.h
-// says which code runs which size).
+// says which code runs which size), its batches, and its transform on
+// several threads.
 constexpr unsigned LOG2_SIZES = 31;
 struct TransformsBySize {
     UnscaledTransform of[LOG2_SIZES];
+    UnscaledBatch batch_of[LOG2_SIZES];
+    UnscaledParallel in_parallel;
 };
 
 // Each defined in the kernel's own source file, built for its instructions.

@@ -39,21 +39,20 @@ public:
     // The last two stages of the 2^log2_size values at data, in the lanes'
     // layout, and the reordering: the values in natural order, in the
     // caller's layout.
-    void run(Complex* data, unsigned log2_size) const {
+    void run(Complex* data, unsigned log2_size) const { run_part(data, log2_size, 0, 1); }
+
+    // Part `part` of `parts` of that work. The parts touch values of their
+    // own, so they may run at once, and together they are the whole.
+    void run_part(Complex* data, unsigned log2_size, std::size_t part, std::size_t parts) const {
         const unsigned middle_bits = log2_size - transform_layout::QUARTET_MIN_LOG2;
         if (log2_size < TILED_MIN_LOG2) {
-            const std::size_t middles = std::size_t{1} << middle_bits;
-            for (std::size_t m = 0; m < middles; ++m) {
-                const std::size_t m_reversed = transform_bits::reverse_bits(static_cast<std::uint32_t>(m), middle_bits);
-                if (m_reversed >= m) finish_pair(data, log2_size, m, m_reversed);
-            }
-            return;
-        }
-        const unsigned inner_bits = middle_bits - 2 * TILE_BITS;
-        for (std::size_t inner = 0; inner < (std::size_t{1} << inner_bits); ++inner) {
-            const std::size_t inner_reversed =
-                transform_bits::reverse_bits(static_cast<std::uint32_t>(inner), inner_bits);
-            if (inner_reversed >= inner) finish_tiles(data, log2_size, inner, inner_reversed);
+            for_each_pair(middle_bits, part, parts, [&](std::size_t m, std::size_t m_reversed) {
+                finish_pair(data, log2_size, m, m_reversed);
+            });
+        } else {
+            for_each_pair(middle_bits - 2 * TILE_BITS, part, parts, [&](std::size_t inner, std::size_t reversed) {
+                finish_tiles(data, log2_size, inner, reversed);
+            });
         }
     }
 
@@ -63,6 +62,19 @@ private:
     // and their values, row l holding value l of all four.
     using Quartets = Vec[4][QUARTET_PARTS<L>];
     using Rows = Vec[4][QUARTET_PARTS<L>];
+
+    // finish(i, i reversed) for each i of part `part` of `parts` of the
+    // numbers of `bits` bits whose reversal is not below it: each pair once.
+    template <class Finish>
+    static void for_each_pair(unsigned bits, std::size_t part, std::size_t parts, const Finish& finish) {
+        const std::size_t count = std::size_t{1} << bits;
+        const std::size_t begin = count / parts * part;
+        const std::size_t end = part + 1 == parts ? count : count / parts * (part + 1);
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::size_t reversed = transform_bits::reverse_bits(static_cast<std::uint32_t>(i), bits);
+            if (reversed >= i) finish(i, reversed);
+        }
+    }
 
     // Middles m and m_reversed, which may be the same. Row l of a middle's
     // results goes to (l reversed) * N/4 from the column of the other, over

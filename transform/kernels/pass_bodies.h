@@ -29,6 +29,19 @@ public:
         }
     }
 
+    // Runs columns `begin` to `end` of a split, whose block is one group of
+    // its first stage: column j is the values at j plus each row's start.
+    // The columns are independent of each other, so slices of them may run
+    // at once.
+    void run_columns(const Pass& pass, Complex* data, std::size_t block, std::size_t begin,
+                     std::size_t end) const {
+        if (pass.first) {
+            run_group_columns<true>(pass, data, block, begin, end);
+        } else {
+            run_group_columns<false>(pass, data, block, begin, end);
+        }
+    }
+
 private:
     using Vec = typename L::Vec;
 
@@ -42,17 +55,17 @@ private:
         switch (pass.body) {
             case PassBody::Radix2:
                 for (std::size_t i = 0; i < groups; ++i) {
-                    radix2<FIRST>(base + (i << pass.group_log2), row, first_group + i);
+                    radix2<FIRST>(base + (i << pass.group_log2), row, first_group + i, 0, row);
                 }
                 break;
             case PassBody::Radix4:
                 for (std::size_t i = 0; i < groups; ++i) {
-                    radix4<FIRST>(base + (i << pass.group_log2), row, first_group + i);
+                    radix4<FIRST>(base + (i << pass.group_log2), row, first_group + i, 0, row);
                 }
                 break;
             case PassBody::Radix8:
                 for (std::size_t i = 0; i < groups; ++i) {
-                    radix8<FIRST>(base + (i << pass.group_log2), row, first_group + i);
+                    radix8<FIRST>(base + (i << pass.group_log2), row, first_group + i, 0, row);
                 }
                 break;
             case PassBody::NarrowRadix4Pairs:
@@ -60,6 +73,19 @@ private:
                     narrow_radix4_pair(base + (i << pass.group_log2), first_group + i);
                 }
                 break;
+        }
+    }
+
+    template <bool FIRST>
+    void run_group_columns(const Pass& pass, Complex* data, std::size_t block, std::size_t begin,
+                           std::size_t end) const {
+        const std::size_t row = std::size_t{1} << (pass.group_log2 - pass.stages);
+        Complex* const base = data + (block << pass.group_log2);
+        switch (pass.body) {
+            case PassBody::Radix2: radix2<FIRST>(base, row, block, begin, end); break;
+            case PassBody::Radix4: radix4<FIRST>(base, row, block, begin, end); break;
+            case PassBody::Radix8: radix8<FIRST>(base, row, block, begin, end); break;
+            case PassBody::NarrowRadix4Pairs: break;  // never a split
         }
     }
 
@@ -79,11 +105,14 @@ private:
     // compiler keeps the twiddle factor and the addresses in registers from
     // one group to the next; a call for every group would reload them.
 
-    // One stage on group g: the values at base + j and + h + j, for j below h.
+    // Each body runs columns j from begin to end, below h.
+
+    // One stage on group g: the values at base + j and + h + j.
     template <bool FIRST>
-    [[gnu::always_inline]] void radix2(Complex* base, std::size_t h, std::size_t g) const {
+    [[gnu::always_inline]] void radix2(Complex* base, std::size_t h, std::size_t g, std::size_t begin,
+                                         std::size_t end) const {
         const auto w = twiddle(g);
-        for (std::size_t j = 0; j < h; j += L::WIDTH) {
+        for (std::size_t j = begin; j < end; j += L::WIDTH) {
             auto a = load<FIRST>(base + j);
             auto b = load<FIRST>(base + h + j);
             L::butterfly(a, b, w);
@@ -93,14 +122,15 @@ private:
     }
 
     // Two stages on group g of the first: the values at base + j, + h + j,
-    // + 2h + j and + 3h + j, for j below h, with twiddle g for the first stage
+    // + 2h + j and + 3h + j, with twiddle g for the first stage
     // and 2g and 2g + 1 for the second.
     template <bool FIRST>
-    [[gnu::always_inline]] void radix4(Complex* base, std::size_t h, std::size_t g) const {
+    [[gnu::always_inline]] void radix4(Complex* base, std::size_t h, std::size_t g, std::size_t begin,
+                                         std::size_t end) const {
         const auto w = twiddle(g);
         const auto w_low = twiddle(2 * g);
         const auto w_high = twiddle(2 * g + 1);
-        for (std::size_t j = 0; j < h; j += L::WIDTH) {
+        for (std::size_t j = begin; j < end; j += L::WIDTH) {
             auto x0 = load<FIRST>(base + j);
             auto x1 = load<FIRST>(base + h + j);
             auto x2 = load<FIRST>(base + 2 * h + j);
@@ -153,13 +183,14 @@ private:
     }
 
     // Three stages on group g of the first: the values at base + t*h + j, for
-    // t below 8 and j below h, with twiddle g for the first stage, 2g and
+    // t below 8, with twiddle g for the first stage, 2g and
     // 2g + 1 for the second, and 4g to 4g + 3 for the third.
     template <bool FIRST>
-    [[gnu::always_inline]] void radix8(Complex* base, std::size_t h, std::size_t g) const {
+    [[gnu::always_inline]] void radix8(Complex* base, std::size_t h, std::size_t g, std::size_t begin,
+                                         std::size_t end) const {
         const auto w = twiddle(g);
         const InnerTwiddles inner = inner_twiddles(g);
-        for (std::size_t j = 0; j < h; j += L::WIDTH) {
+        for (std::size_t j = begin; j < end; j += L::WIDTH) {
             Vec x[8];
             for (unsigned t = 0; t < 8; ++t) x[t] = load<FIRST>(base + t * h + j);
             for (unsigned t = 0; t < 4; ++t) L::butterfly(x[t], x[t + 4], w);

@@ -158,21 +158,21 @@ constexpr PassPlans make_pass_plans(unsigned width, unsigned min_log2) {
     return plans;
 }
 
-// Calls visit(pass, block_log2, block) for every pass of the plan on every
-// block, in the order of the transform: block number `block` of a level holds
-// the 2^block_log2 values from block * 2^block_log2 on.
-template <unsigned LEVEL = 0, class Visit>
-void walk_plan(const PassPlan& plan, Visit&& visit, std::size_t block = 0) {
-    if (LEVEL == plan.split_count) {
+// Calls visit(pass, block_log2, block) for every pass of the plan from split
+// number `level` on, on block number `block` of that level and the blocks it
+// splits into, in the order of the transform: block number `block` of a
+// level holds the 2^block_log2 values from block * 2^block_log2 on. From
+// level 0 and block 0, that is the whole transform.
+template <class Visit>
+void walk_plan(const PassPlan& plan, const Visit& visit, std::size_t block = 0, unsigned level = 0) {
+    if (level == plan.split_count) {
         for (unsigned p = 0; p < plan.leaf_count; ++p) visit(plan.leaf[p], plan.leaf_log2, block);
         return;
     }
-    if constexpr (LEVEL < MAX_SPLITS) {
-        const Pass& split = plan.splits[LEVEL];
-        visit(split, split.group_log2, block);
-        const std::size_t rows = std::size_t{1} << split.stages;
-        for (std::size_t row = 0; row < rows; ++row) walk_plan<LEVEL + 1>(plan, visit, block * rows + row);
-    }
+    const Pass& split = plan.splits[level];
+    visit(split, split.group_log2, block);
+    const std::size_t rows = std::size_t{1} << split.stages;
+    for (std::size_t row = 0; row < rows; ++row) walk_plan(plan, visit, block * rows + row, level + 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "transform/kernels/pass_bodies.h"
 #include "transform/kernels/pass_plan.h"
 #include "transform/kernels/reorder.h"
+#include "transform/thread_pool.h"
 
 namespace {
 
@@ -34,10 +35,20 @@ constexpr bool every_plan_runs_every_stage_once() {
 }
 
 // The stages left after the plan's passes, and the reordering.
+// On several threads, the work of a pass is cut into this many parts for
+// each thread, so that a thread that is slowed down holds the others up by
+// a small part only.
+constexpr unsigned PARTS_PER_THREAD = 4;
+
 template <Lanes L>
-void last_pass(Complex* data, unsigned log2_size, const Complex* twiddles, const typename L::Factor& factor) {
+void last_pass(Complex* data, unsigned log2_size, const Complex* twiddles, const typename L::Factor& factor,
+               unsigned threads = 1) {
     if constexpr (L::WIDTH > 1) {
-        LastPass<L>(twiddles, factor).run(data, log2_size);
+        const LastPass<L> pass(twiddles, factor);
+        const std::size_t parts = threads > 1 ? std::size_t{PARTS_PER_THREAD} * threads : 1;
+        transform_threads::for_each_task(threads, parts, [&](std::size_t part) {
+            pass.run_part(data, log2_size, part, parts);
+        });
     } else {
         transform_kernels::reorder(data, log2_size);
     }
@@ -52,6 +63,42 @@ void transform_in_passes(Complex* data, unsigned log2_size, const Complex* twidd
         bodies.run(pass, data, block_log2, block);
     });
     last_pass<L>(data, log2_size, twiddles, factor);
+}
+
+// The same passes on up to `threads` threads. The first splits run level by
+// level, each on slices of the columns of every block of its level, until
+// the blocks are enough to share out whole; then each block is finished depth
+// first by one thread, as in the transform alone; then the last pass, in
+// parts. Every butterfly is the same operations on the same values as
+// there: only the order of independent ones changes.
+template <Lanes L>
+void transform_in_passes_in_parallel(Complex* data, unsigned log2_size, const Complex* twiddles,
+                                     double sine_factor, unsigned threads) {
+    const auto factor = L::factor(sine_factor);
+    const PassBodies<L> bodies(twiddles, factor);
+    const PassPlan& plan = PASS_PLANS<L>.of[log2_size];
+    const std::size_t wanted = std::size_t{PARTS_PER_THREAD} * threads;
+
+    unsigned level = 0;
+    std::size_t blocks = 1;
+    for (; level < plan.split_count && blocks < wanted; ++level) {
+        const Pass& split = plan.splits[level];
+        const std::size_t columns = std::size_t{1} << (split.group_log2 - split.stages);
+        std::size_t slices = 1;
+        while (blocks * slices < wanted && columns / (2 * slices) >= L::WIDTH) slices *= 2;
+        const std::size_t slice = columns / slices;
+        transform_threads::for_each_task(threads, blocks * slices, [&](std::size_t task) {
+            const std::size_t begin = task % slices * slice;
+            bodies.run_columns(split, data, task / slices, begin, begin + slice);
+        });
+        blocks <<= split.stages;
+    }
+    transform_threads::for_each_task(threads, blocks, [&](std::size_t block) {
+        walk_plan(plan, [&](const Pass& pass, unsigned block_log2, std::size_t b) {
+            bodies.run(pass, data, block_log2, b);
+        }, block, level);
+    });
+    last_pass<L>(data, log2_size, twiddles, factor, threads);
 }
 
 }  // namespace

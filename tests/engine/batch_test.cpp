@@ -1,0 +1,201 @@
+// Many transforms in one call and one transform on many threads: every
+// array's result against the same array transformed alone on one thread,
+// bit for bit, for every thread count, batch count, distance and start; with
+// every kernel; and the refusals, which touch nothing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bitwise.h"
+#include "fftdemo.h"
+#include "transform/registry.h"
+#include "transform/transform.h"
+#include "transform/twiddle_table.h"
+
+namespace {
+
+struct PlanDeleter {
+    void operator()(fftdemo_plan* plan) const { fftdemo_plan_destroy(plan); }
+};
+using Plan = std::unique_ptr<fftdemo_plan, PlanDeleter>;
+
+Plan make_plan(std::size_t size) {
+    fftdemo_plan* plan = nullptr;
+    EXPECT_EQ(fftdemo_plan_create(&plan, size), FFTDEMO_OK) << "size " << size;
+    return Plan(plan);
+}
+
+fftdemo_complex* as_c(Complex* data) { return reinterpret_cast<fftdemo_complex*>(data); }
+
+// One batch: `count` arrays of `size` values, `distance` apart, from
+// `offset` values into a buffer; the gaps between them hold values of
+// their own, which no transform may touch.
+struct Batch {
+    std::size_t size, count, distance, offset;
+    std::vector<Complex> buffer;
+
+    Batch(std::size_t size_, std::size_t count_, std::size_t distance_, std::size_t offset_, unsigned seed)
+        : size(size_), count(count_), distance(distance_), offset(offset_),
+          buffer(make_input(Input::Random, offset_ + (count_ - 1) * distance_ + size_ + 3, seed)) {}
+
+    Complex* data() { return buffer.data() + offset; }
+
+    // Each array transformed alone with fftdemo_transform, on one thread.
+    std::vector<Complex> each_alone(const fftdemo_plan* plan, int direction) const {
+        std::vector<Complex> expected = buffer;
+        for (std::size_t k = 0; k < count; ++k) {
+            EXPECT_EQ(fftdemo_transform(plan, as_c(expected.data() + offset + k * distance), direction), FFTDEMO_OK);
+        }
+        return expected;
+    }
+};
+
+std::string describe(const Batch& batch, unsigned threads, int direction) {
+    return "N " + std::to_string(batch.size) + ", count " + std::to_string(batch.count) + ", distance " +
+           std::to_string(batch.distance) + ", offset " + std::to_string(batch.offset) + ", threads " +
+           std::to_string(threads) + ", direction " + std::to_string(direction);
+}
+
+// Sizes side by side in the lanes, sizes just above them, sizes that run in
+// passes, and sizes whose one transform the threads share.
+class EveryThreadCount : public testing::TestWithParam<unsigned> {};
+
+TEST_P(EveryThreadCount, EachArrayGetsTheBitsOfItsTransformAlone) {
+    const unsigned log2_size = GetParam();
+    const std::size_t n = std::size_t{1} << log2_size;
+    const Plan plan = make_plan(n);
+    ASSERT_NE(plan, nullptr);
+    for (std::size_t count : {1u, 2u, 5u, 64u}) {
+        // Keep a case below 2^21 values.
+        if (count * n > (std::size_t{1} << 21)) continue;
+        for (std::size_t distance : {n, n + 3}) {
+            for (std::size_t offset : {0u, 1u}) {
+                for (int direction : {FFTDEMO_FORWARD, FFTDEMO_INVERSE}) {
+                    const Batch reference(n, count, distance, offset, 7 * log2_size + 3 * unsigned(count) + 1);
+                    const std::vector<Complex> expected = reference.each_alone(plan.get(), direction);
+                    for (unsigned threads : {1u, 2u, 3u, 7u, 16u}) {
+                        Batch batch = reference;
+                        ASSERT_EQ(fftdemo_transform_many(plan.get(), as_c(batch.data()), count, distance, direction,
+                                                         threads),
+                                  FFTDEMO_OK);
+                        expect_same_bits(batch.buffer, expected, describe(batch, threads, direction));
+                    }
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EveryThreadCount, testing::Values(0u, 1u, 2u, 3u, 4u, 5u, 7u, 12u, 15u, 16u, 17u, 18u),
+                         [](const auto& info) { return "log2_" + std::to_string(info.param); });
+
+// One large transform alone: 0 threads, one per processor, and more threads
+// than processors give the same bits too.
+TEST(OneTransform, EveryThreadCountGivesTheSameBits) {
+    for (unsigned log2_size : {19u, 20u}) {
+        const std::size_t n = std::size_t{1} << log2_size;
+        const Plan plan = make_plan(n);
+        ASSERT_NE(plan, nullptr);
+        const Batch reference(n, 1, n, 0, log2_size);
+        const std::vector<Complex> expected = reference.each_alone(plan.get(), FFTDEMO_FORWARD);
+        for (unsigned threads : {0u, 4u, 64u, 1000u}) {
+            Batch batch = reference;
+            ASSERT_EQ(fftdemo_transform_many(plan.get(), as_c(batch.data()), 1, n, FFTDEMO_FORWARD, threads), FFTDEMO_OK);
+            expect_same_bits(batch.buffer, expected, describe(batch, threads, FFTDEMO_FORWARD));
+        }
+    }
+}
+
+// The kernels' own batches and their transform on several threads, each
+// against the same kernel's transform alone.
+TEST(EveryKernel, BatchesAndThreadsGiveTheBitsOfTheTransformAlone) {
+    std::size_t kernel_count = 0;
+    const transform_kernels::Kernel* kernels = transform_kernels::all_kernels(&kernel_count);
+    for (std::size_t i = 0; i < kernel_count; ++i) {
+        const transform_kernels::Kernel& kernel = kernels[i];
+        if (!kernel.available()) continue;
+        for (unsigned log2_size : {1u, 2u, 3u, 4u, 6u, 15u, 17u}) {
+            const std::size_t n = std::size_t{1} << log2_size;
+            std::vector<Complex> table(transform_table::table_bytes(log2_size) / sizeof(Complex));
+            transform_table::fill_table(table.data(), log2_size);
+            for (std::size_t count : {1u, 3u, 9u}) {
+                for (unsigned threads : {1u, 3u}) {
+                    const std::size_t distance = n + 1;
+                    const std::vector<Complex> input = make_input(Input::ZerosAndInfinities, count * distance, log2_size);
+                    std::vector<Complex> expected = input;
+                    for (std::size_t k = 0; k < count; ++k) {
+                        transform_kernels::transform_with(kernel, log2_size, table.data(), expected.data() + k * distance,
+                                                          FFT_INVERSE);
+                    }
+                    std::vector<Complex> data = input;
+                    transform_kernels::transform_many_with(kernel, log2_size, table.data(), data.data(), count, distance,
+                                                           FFT_INVERSE, threads);
+                    expect_same_bits(data, expected,
+                                     std::string(kernel.name) + ", N " + std::to_string(n) + ", count " +
+                                         std::to_string(count) + ", threads " + std::to_string(threads));
+                }
+            }
+        }
+    }
+}
+
+TEST(Batches, TheOneTransformCallIsABatchOfOne) {
+    const std::size_t n = 64;
+    const Plan plan = make_plan(n);
+    ASSERT_NE(plan, nullptr);
+    const std::vector<Complex> input = make_input(Input::Random, n, 5);
+    std::vector<Complex> alone = input;
+    std::vector<Complex> batch = input;
+    ASSERT_EQ(fftdemo_transform(plan.get(), as_c(alone.data()), FFTDEMO_INVERSE), FFTDEMO_OK);
+    ASSERT_EQ(fftdemo_transform_many(plan.get(), as_c(batch.data()), 1, n, FFTDEMO_INVERSE, 1), FFTDEMO_OK);
+    expect_same_bits(batch, alone, "N 64");
+}
+
+// Each refused call returns its status and leaves every value as it was.
+struct Refusal {
+    const char* name;
+    std::size_t count;
+    std::size_t distance;
+    int direction;
+    int status;
+};
+
+class Refusals : public testing::TestWithParam<Refusal> {};
+
+TEST_P(Refusals, TouchNothing) {
+    const Refusal& refusal = GetParam();
+    const std::size_t n = 16;
+    const Plan plan = make_plan(n);
+    ASSERT_NE(plan, nullptr);
+    const std::vector<Complex> input = make_input(Input::Random, 4 * n, 9);
+    std::vector<Complex> data = input;
+    EXPECT_EQ(fftdemo_transform_many(plan.get(), as_c(data.data()), refusal.count, refusal.distance,
+                                     refusal.direction, 4),
+              refusal.status);
+    expect_same_bits(data, input, refusal.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, Refusals,
+    testing::Values(Refusal{"no_transforms", 0, 16, FFTDEMO_FORWARD, FFTDEMO_OK},
+                    Refusal{"no_transforms_even_with_a_short_distance", 0, 1, FFTDEMO_FORWARD, FFTDEMO_OK},
+                    Refusal{"distance_below_the_size", 2, 15, FFTDEMO_FORWARD, FFTDEMO_ERROR_ARGUMENT},
+                    Refusal{"distance_zero", 2, 0, FFTDEMO_FORWARD, FFTDEMO_ERROR_ARGUMENT},
+                    Refusal{"extent_overflows", SIZE_MAX / 16 + 2, 16, FFTDEMO_FORWARD, FFTDEMO_ERROR_ARGUMENT},
+                    Refusal{"extent_overflows_by_the_last_array", 2, SIZE_MAX - 8, FFTDEMO_FORWARD,
+                            FFTDEMO_ERROR_ARGUMENT},
+                    Refusal{"direction_two", 2, 16, 2, FFTDEMO_ERROR_ARGUMENT}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Batches, NullPlanOrDataIsRefused) {
+    const Plan plan = make_plan(16);
+    std::vector<Complex> data(16);
+    EXPECT_EQ(fftdemo_transform_many(nullptr, as_c(data.data()), 1, 16, FFTDEMO_FORWARD, 1), FFTDEMO_ERROR_ARGUMENT);
+    EXPECT_EQ(fftdemo_transform_many(plan.get(), nullptr, 1, 16, FFTDEMO_FORWARD, 1), FFTDEMO_ERROR_ARGUMENT);
+}
+
+}  // namespace

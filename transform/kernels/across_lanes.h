@@ -1,0 +1,59 @@
+// Small transforms side by side: one transform in each lane of the kernel's
+// registers, four at a time with AVX. Each lane runs the operations of the
+// transform one value at a time, on its own transform's values, with the
+// same twiddle in every lane, so each gives the same bits as it does alone,
+// and no value moves between lanes until the last store.
+//
+// `Across` says how the lanes meet memory:
+//   Across::Lanes                 the lanes whose twiddles and butterfly run
+//   Across::TRANSFORMS            how many transforms run side by side
+//   Across::load(data, d, i)      value i of the transforms at data + t * d
+//   Across::store(data, d, i, v)  the same values back
+// This header is included by each kernel's own source file only.
+#pragma once
+
+#include <cstddef>
+
+#include "transform/bits.h"
+#include "transform/fft.h"
+#include "transform/kernels/scalar_lanes.h"
+#include "transform/kernels/straight_line.h"
+
+namespace {
+
+// The transforms of 2^LOG2 values at data + t * distance, for t below
+// Across::TRANSFORMS: the stages, each value in natural order at the end.
+template <class Across, unsigned LOG2>
+void straight_line_across(Complex* data, std::size_t distance, const Complex* twiddles,
+                          const typename Across::Lanes::Factor& factor) {
+    using L = typename Across::Lanes;
+    constexpr unsigned N = 1u << LOG2;
+    typename L::Vec x[N];
+    unrolled<N>([&](auto i) { x[i] = Across::load(data, distance, i); });
+    unrolled<LOG2>([&](auto s) {
+        constexpr unsigned half = N >> (s + 1);
+        unrolled<(1u << s)>([&](auto g) {
+            const auto w = L::twiddle(twiddles[g], factor);
+            unrolled<half>([&](auto j) { L::butterfly(x[2 * g * half + j], x[(2 * g + 1) * half + j], w); });
+        });
+    });
+    unrolled<N>([&](auto i) {
+        constexpr unsigned place = transform_bits::reverse_bits(i, LOG2);
+        Across::store(data, distance, place, x[i]);
+    });
+}
+
+// A batch of those transforms: Across::TRANSFORMS at a time, and the rest one
+// at a time, one value at a time.
+template <class Across, unsigned LOG2>
+void batch_across(Complex* data, std::size_t count, std::size_t distance, unsigned /*log2_size*/,
+                  const Complex* twiddles, double sine_factor) {
+    const auto factor = Across::Lanes::factor(sine_factor);
+    std::size_t k = 0;
+    for (; k + Across::TRANSFORMS <= count; k += Across::TRANSFORMS) {
+        straight_line_across<Across, LOG2>(data + k * distance, distance, twiddles, factor);
+    }
+    for (; k < count; ++k) straight_line<ScalarLanes, LOG2>(data + k * distance, LOG2, twiddles, sine_factor);
+}
+
+}  // namespace
