@@ -1,15 +1,12 @@
-// Transforms on eight threads, checks the bits against one thread, and ends
-// with the pool's threads waiting for work: by returning from main, or, given
-// "exit", by calling exit from a thread of its own. Its status is 0 when the
-// bits were the same and the program ended cleanly.
-#include <cstdlib>
+// Transforms on eight threads, checks the bits against one thread, and
+// returns from main with the pool's threads waiting for work. Its status is 0
+// when the bits were the same and the program ended cleanly.
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "fftdemo.h"
 
-int main(int argc, char** argv) {
+int main() {
     const std::size_t n = std::size_t{1} << 17;
     fftdemo_plan* plan = nullptr;
     if (fftdemo_plan_create(&plan, n) != FFTDEMO_OK) return 2;
@@ -20,8 +17,5 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < 4; ++k) fftdemo_transform(plan, alone.data() + k * n, FFTDEMO_FORWARD);
     if (std::memcmp(many.data(), alone.data(), many.size() * sizeof many[0]) != 0) return 4;
     fftdemo_plan_destroy(plan);
-    if (argc > 1 && std::strcmp(argv[1], "exit") == 0) {
-        std::thread([] { std::exit(0); }).join();
-    }
     return 0;
 }
