@@ -12,6 +12,7 @@
 
 #include "bitwise.h"
 #include "fftdemo.h"
+#include "transform/kernels/kernel.h"
 #include "transform/registry.h"
 #include "transform/transform.h"
 #include "transform/twiddle_table.h"
@@ -61,7 +62,7 @@ std::string describe(const Batch& batch, unsigned threads, int direction) {
 }
 
 // Sizes side by side in the lanes, sizes just above them, sizes that run in
-// passes, and sizes whose one transform the threads share.
+// passes, and the smallest size whose one transform the threads share.
 class EveryThreadCount : public testing::TestWithParam<unsigned> {};
 
 TEST_P(EveryThreadCount, EachArrayGetsTheBitsOfItsTransformAlone) {
@@ -90,7 +91,8 @@ TEST_P(EveryThreadCount, EachArrayGetsTheBitsOfItsTransformAlone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, EveryThreadCount, testing::Values(0u, 1u, 2u, 3u, 4u, 5u, 7u, 12u, 15u, 16u, 17u, 18u),
+INSTANTIATE_TEST_SUITE_P(Sizes, EveryThreadCount, testing::Values(0u, 1u, 2u, 3u, 4u, 5u, 7u, 12u, 15u, 17u,
+                                                                    transform_kernels::PARALLEL_MIN_LOG2),
                          [](const auto& info) { return "log2_" + std::to_string(info.param); });
 
 // One large transform alone: 0 threads, one per processor, and more threads
@@ -118,7 +120,7 @@ TEST(EveryKernel, BatchesAndThreadsGiveTheBitsOfTheTransformAlone) {
     for (std::size_t i = 0; i < kernel_count; ++i) {
         const transform_kernels::Kernel& kernel = kernels[i];
         if (!kernel.available()) continue;
-        for (unsigned log2_size : {1u, 2u, 3u, 4u, 6u, 15u, 17u}) {
+        for (unsigned log2_size : {1u, 2u, 3u, 4u, 6u, transform_kernels::PARALLEL_MIN_LOG2}) {
             const std::size_t n = std::size_t{1} << log2_size;
             std::vector<Complex> table(transform_table::table_bytes(log2_size) / sizeof(Complex));
             transform_table::fill_table(table.data(), log2_size);
