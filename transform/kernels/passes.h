@@ -45,7 +45,11 @@ void last_pass(Complex* data, unsigned log2_size, const Complex* twiddles, const
                unsigned threads = 1) {
     if constexpr (L::WIDTH > 1) {
         const LastPass<L> pass(twiddles, factor);
-        const std::size_t parts = threads > 1 ? std::size_t{PARTS_PER_THREAD} * threads : 1;
+        if (threads <= 1) {
+            pass.run(data, log2_size);
+            return;
+        }
+        const std::size_t parts = std::size_t{PARTS_PER_THREAD} * threads;
         transform_threads::for_each_task(threads, parts, [&](std::size_t part) {
             pass.run_part(data, log2_size, part, parts);
         });
