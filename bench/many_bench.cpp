@@ -10,8 +10,9 @@
 //              T threads, against FFTW's threaded FFTW_MEASURE plan on T.
 //
 // Both modes measure the machine's in-place read+write bandwidth at 1 and T
-// threads in the same run, over 16 MiB and 256 MiB in the batch mode and over
-// each size's data in the thread mode. Before every timed call the input is
+// threads in the same run, over 1, 16 and 256 MiB in the batch mode and over
+// each size's data in the thread mode, each also with the data just written
+// by the calling thread, as a transform finds them. Before every timed call the input is
 // copied back, untimed, so the values stay finite and normal (checked after
 // the first call of each). T is min(4, the processors this process may run
 // on) unless --workers says.
@@ -130,8 +131,11 @@ double timed(double* data, const std::vector<double>& input, Call call) {
 // The in-place read+write bandwidth over `bytes`, in GB/s, on `threads`
 // threads, each on its own slice: each value multiplied by a one that the
 // compiler cannot see. The median of the repetitions, timed between two
-// barriers that every thread reaches.
-double bandwidth_gb_s(std::size_t bytes, unsigned threads, int repetitions) {
+// barriers that every thread reaches. With `handed_over`, the calling thread
+// writes the whole buffer before each repetition, untimed, as a caller does
+// before a transform: the other threads then take their slices from its
+// caches.
+double bandwidth_gb_s(std::size_t bytes, unsigned threads, int repetitions, bool handed_over = false) {
     std::vector<double> data(bytes / sizeof(double), 1.0);
     volatile double one_source = 1.0;
     const double one = one_source;
@@ -141,6 +145,7 @@ double bandwidth_gb_s(std::size_t bytes, unsigned threads, int repetitions) {
         const std::size_t slice = data.size() / threads;
         double* begin = data.data() + t * slice;
         for (int r = 0; r <= repetitions; ++r) {
+            if (handed_over && t == 0) std::fill(data.begin(), data.end(), 1.0);
             meet.arrive_and_wait();
             const auto start = Clock::now();
             for (std::size_t i = 0; i < slice; ++i) begin[i] *= one;
@@ -182,10 +187,14 @@ int run_batches(const Options& options) {
     const Wisdom wisdom(options.wisdom);
     std::fprintf(stderr, "many_bench: bandwidth at 1 and %u threads\n", T);
     const int bandwidth_repetitions = 9;
-    std::printf("# read+write bandwidth, GB/s: 16 MiB %.1f at 1 thread, %.1f at %u; 256 MiB %.1f at 1, %.1f at %u\n",
-                bandwidth_gb_s(16u << 20, 1, bandwidth_repetitions), bandwidth_gb_s(16u << 20, T, bandwidth_repetitions),
-                T, bandwidth_gb_s(256u << 20, 1, bandwidth_repetitions),
-                bandwidth_gb_s(256u << 20, T, bandwidth_repetitions), T);
+    for (std::size_t bytes : {std::size_t{1} << 20, std::size_t{16} << 20, std::size_t{256} << 20}) {
+        std::printf("# read+write bandwidth over %zu MiB, GB/s: %.1f at 1 thread, %.1f at %u; handed over by the "
+                    "caller: %.1f at 1, %.1f at %u\n",
+                    bytes >> 20, bandwidth_gb_s(bytes, 1, bandwidth_repetitions),
+                    bandwidth_gb_s(bytes, T, bandwidth_repetitions), T,
+                    bandwidth_gb_s(bytes, 1, bandwidth_repetitions, true),
+                    bandwidth_gb_s(bytes, T, bandwidth_repetitions, true), T);
+    }
     std::printf("%8s %6s %8s %12s %12s %10s %12s %10s\n", "batch", "N", "count", "engine_us", "fftw_many_us",
                 "vs_fftw", "engine_Tx_us", "speedup");
     for (std::size_t batch_bytes : {std::size_t{64} << 10, std::size_t{1} << 20, std::size_t{16} << 20}) {
@@ -236,8 +245,8 @@ int run_threads(const Options& options) {
     const unsigned T = options.workers;
     fftw_init_threads();
     const Wisdom wisdom(options.wisdom);
-    std::printf("%6s %10s %10s %10s %8s %8s %8s %10s %8s\n", "log2N", "engine_ms", "engine_Tx", "fftw_Tx_ms", "speedup",
-                "bw_1", "bw_T", "su/bw", "vs_fftw");
+    std::printf("%6s %10s %10s %10s %8s %8s %8s %8s %8s %8s\n", "log2N", "engine_ms", "engine_Tx", "fftw_Tx_ms",
+                "speedup", "bw_1", "bw_T", "su/bw", "hand_T/1", "vs_fftw");
     for (unsigned log2_size = 18; log2_size <= options.largest; ++log2_size) {
         const std::size_t n = std::size_t{1} << log2_size;
         std::fprintf(stderr, "many_bench: 2^%u points on 1 and %u threads\n", log2_size, T);
@@ -264,9 +273,10 @@ int run_threads(const Options& options) {
         }
         const std::size_t bytes = n * sizeof(fftdemo_complex);
         const double bw1 = bandwidth_gb_s(bytes, 1, repetitions), bwT = bandwidth_gb_s(bytes, T, repetitions);
+        const double handed = bandwidth_gb_s(bytes, T, repetitions, true) / bandwidth_gb_s(bytes, 1, repetitions, true);
         const double e1 = median(one) * 1e3, eT = median(many) * 1e3, fT = median(fftw) * 1e3;
-        std::printf("%6u %10.3f %10.3f %10.3f %8.2f %8.1f %8.1f %10.2f %8.2f\n", log2_size, e1, eT, fT, e1 / eT, bw1, bwT,
-                    (e1 / eT) / (bwT / bw1), fT / eT);
+        std::printf("%6u %10.3f %10.3f %10.3f %8.2f %8.1f %8.1f %8.2f %8.2f %8.2f\n", log2_size, e1, eT, fT, e1 / eT, bw1,
+                    bwT, (e1 / eT) / (bwT / bw1), handed, fT / eT);
         std::fflush(stdout);
         fftw_destroy_plan(threaded);
         fftdemo_plan_destroy(plan);
