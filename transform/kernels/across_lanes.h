@@ -21,11 +21,19 @@
 
 namespace {
 
+// The twiddles of a transform of 2^LOG2 values, entries 0 to N/2 - 1, as the
+// lanes hold them: made once for a whole batch, since the compiler must
+// otherwise read the table again after every store to the data.
+template <class Across, unsigned LOG2>
+struct AcrossTwiddles {
+    typename Across::Lanes::Twiddle of[(1u << LOG2) / 2];
+};
+
 // The transforms of 2^LOG2 values at data + t * distance, for t below
 // Across::TRANSFORMS: the stages, each value in natural order at the end.
 template <class Across, unsigned LOG2>
-void straight_line_across(Complex* data, std::size_t distance, const Complex* twiddles,
-                          const typename Across::Lanes::Factor& factor) {
+[[gnu::always_inline]] inline void straight_line_across(Complex* data, std::size_t distance,
+                                                        const AcrossTwiddles<Across, LOG2>& w) {
     using L = typename Across::Lanes;
     constexpr unsigned N = 1u << LOG2;
     typename L::Vec x[N];
@@ -33,8 +41,7 @@ void straight_line_across(Complex* data, std::size_t distance, const Complex* tw
     unrolled<LOG2>([&](auto s) {
         constexpr unsigned half = N >> (s + 1);
         unrolled<(1u << s)>([&](auto g) {
-            const auto w = L::twiddle(twiddles[g], factor);
-            unrolled<half>([&](auto j) { L::butterfly(x[2 * g * half + j], x[(2 * g + 1) * half + j], w); });
+            unrolled<half>([&](auto j) { L::butterfly(x[2 * g * half + j], x[(2 * g + 1) * half + j], w.of[g]); });
         });
     });
     unrolled<N>([&](auto i) {
@@ -49,9 +56,11 @@ template <class Across, unsigned LOG2>
 void batch_across(Complex* data, std::size_t count, std::size_t distance, unsigned /*log2_size*/,
                   const Complex* twiddles, double sine_factor) {
     const auto factor = Across::Lanes::factor(sine_factor);
+    AcrossTwiddles<Across, LOG2> w;
+    for (unsigned g = 0; g < (1u << LOG2) / 2; ++g) w.of[g] = Across::Lanes::twiddle(twiddles[g], factor);
     std::size_t k = 0;
     for (; k + Across::TRANSFORMS <= count; k += Across::TRANSFORMS) {
-        straight_line_across<Across, LOG2>(data + k * distance, distance, twiddles, factor);
+        straight_line_across<Across, LOG2>(data + k * distance, distance, w);
     }
     for (; k < count; ++k) straight_line<ScalarLanes, LOG2>(data + k * distance, LOG2, twiddles, sine_factor);
 }
