@@ -1,0 +1,347 @@
+// fftdemo-transform run as a process: its results against the engine's own
+// transform of the same values, bit for bit, in every input and output form;
+// the way back within a few ulps; and a table of bad inputs and command
+// lines, each with its one line, its exit status and no output file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifdef FFTDEMO_TOOL_SNDFILE
+#include <sndfile.h>
+#endif
+
+#include "fftdemo.h"
+#include "process.h"
+#include "test_output.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// A directory of the test's own, removed at its end.
+class ToolTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("fftdemo_tool_test_" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+
+    // The tool with `arguments`, its standard input from the file `input`
+    // (none: an empty file).
+    ToolRun run(const std::string& arguments, const std::string& input = "") const {
+        const std::string in = path("stdin");
+        if (!fs::exists(in) || input.empty()) write("stdin", "");
+        if (!input.empty()) write("stdin", input);
+        std::ostringstream command;
+        command << '"' << fs::path(FFTDEMO_TRANSFORM_PATH).make_preferred().string() << "\" " << arguments << " <\""
+                << in << "\" >\"" << path("stdout") << "\" 2>\"" << path("stderr") << '"';
+        return {exit_status_of(command.str()), read_file(path("stdout")), read_file(path("stderr"))};
+    }
+
+    fs::path dir_;
+};
+
+std::vector<fftdemo_complex> random_values(std::size_t n, unsigned seed) {
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> value(-10.0, 10.0);
+    std::vector<fftdemo_complex> values(n);
+    for (auto& v : values) v = {value(random), value(random)};
+    return values;
+}
+
+std::string shortest(double x) {
+    char digits[32];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, x).ptr);
+}
+
+// The engine's transform of the values, as the tool should give it.
+std::vector<fftdemo_complex> transformed(std::vector<fftdemo_complex> values, int direction = FFTDEMO_FORWARD) {
+    fftdemo_plan* plan = nullptr;
+    EXPECT_EQ(fftdemo_plan_create(&plan, values.size()), FFTDEMO_OK);
+    EXPECT_EQ(fftdemo_transform(plan, values.data(), direction), FFTDEMO_OK);
+    fftdemo_plan_destroy(plan);
+    return values;
+}
+
+// The values of the tool's CSV output: its header, then index,re,im rows.
+std::vector<fftdemo_complex> parse_csv(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<fftdemo_complex> values;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "index,re,im");
+    while (std::getline(lines, line) && !line.empty()) {
+        const auto first = line.find(','), second = line.find(',', first + 1);
+        EXPECT_EQ(std::stoul(line.substr(0, first)), values.size()) << line;
+        fftdemo_complex v{};
+        std::from_chars(line.data() + first + 1, line.data() + second, v.re);
+        std::from_chars(line.data() + second + 1, line.data() + line.size(), v.im);
+        values.push_back(v);
+    }
+    return values;
+}
+
+std::string as_binary(const std::vector<fftdemo_complex>& values) {
+    std::string bytes(values.size() * sizeof(fftdemo_complex), '\0');
+    std::memcpy(bytes.data(), values.data(), bytes.size());  // the tests run on little-endian machines
+    return bytes;
+}
+
+std::vector<fftdemo_complex> from_binary(const std::string& bytes) {
+    std::vector<fftdemo_complex> values(bytes.size() / sizeof(fftdemo_complex));
+    std::memcpy(values.data(), bytes.data(), values.size() * sizeof(fftdemo_complex));
+    return values;
+}
+
+void expect_same_bits(const std::vector<fftdemo_complex>& actual, const std::vector<fftdemo_complex>& expected,
+                      const std::string& what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        ASSERT_EQ(std::memcmp(&actual[i], &expected[i], sizeof actual[i]), 0)
+            << what << ": value " << i << " is " << actual[i].re << " " << actual[i].im << ", not " << expected[i].re
+            << " " << expected[i].im;
+    }
+}
+
+// Each text form of the same 64 values gives the engine's bits.
+TEST_F(ToolTest, EveryTextFormGivesTheEnginesBits) {
+    const std::vector<fftdemo_complex> values = random_values(64, 1);
+    std::vector<fftdemo_complex> reals = values;
+    for (auto& v : reals) v.im = 0;
+    struct Form {
+        const char* name;
+        std::string text;
+        const std::vector<fftdemo_complex>* values;
+    };
+    std::string blanks, comma, tabs_and_signs, only_re, commented;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string re = shortest(values[i].re), im = shortest(values[i].im);
+        blanks += re + " " + im + "\n";
+        comma += re + "," + im + "\r\n";
+        tabs_and_signs += "\t" + (values[i].re >= 0 ? "+" + re : re) + " ,\t" + im + "  \n";
+        only_re += re + "\n";
+        commented += (i % 8 == 0 ? "# block " + std::to_string(i) + "\n\n   \n" : "") + "  " + re + "   " + im + "\n";
+    }
+    for (const Form& form : {Form{"blanks", blanks, &values}, Form{"comma and CR LF", comma, &values},
+                             Form{"tabs, signs and a spaced comma", tabs_and_signs, &values},
+                             Form{"real parts alone", only_re, &reals}, Form{"comments and blank lines", commented, &values}}) {
+        const ToolRun result = run("--format csv", form.text);
+        ASSERT_EQ(result.status, 0) << form.name << ": " << result.err;
+        EXPECT_EQ(result.err, "") << form.name;
+        expect_same_bits(parse_csv(result.out), transformed(*form.values), form.name);
+    }
+}
+
+TEST_F(ToolTest, BinaryInAndOutGiveTheEnginesBitsOnAnyNumberOfThreads) {
+    const std::vector<fftdemo_complex> values = random_values(1 << 18, 2);
+    write("in.bin", as_binary(values));
+    for (const char* threads : {"1", "4", "0"}) {
+        const ToolRun result = run("--binary --format binary --inverse --threads " + std::string(threads) + " \"" +
+                               path("in.bin") + "\"");
+        ASSERT_EQ(result.status, 0) << result.err;
+        expect_same_bits(from_binary(result.out), transformed(values, FFTDEMO_INVERSE),
+                         std::string("threads ") + threads);
+    }
+}
+
+TEST_F(ToolTest, ForwardThenInverseGivesTheInputBack) {
+    const std::vector<fftdemo_complex> values = random_values(4096, 3);
+    write("in.bin", as_binary(values));
+    ASSERT_EQ(run("--binary --format binary -o \"" + path("spectrum.bin") + "\" \"" + path("in.bin") + "\"").status, 0);
+    const ToolRun back = run("--binary --inverse --format binary \"" + path("spectrum.bin") + "\"");
+    ASSERT_EQ(back.status, 0) << back.err;
+    const std::vector<fftdemo_complex> result = from_binary(back.out);
+    ASSERT_EQ(result.size(), values.size());
+    const double tolerance = 8 * 12 * 10.0 * std::numeric_limits<double>::epsilon();  // a few ulps of 10, log2 N
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_NEAR(result[i].re, values[i].re, tolerance) << i;
+        EXPECT_NEAR(result[i].im, values[i].im, tolerance) << i;
+    }
+}
+
+TEST_F(ToolTest, PaddingSaysSoAndTransformsThePaddedSignal) {
+    const ToolRun result = run("--pad --format csv", "1\n2\n3\n4\n5\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "fftdemo-transform: padded the 5 samples with 3 zeros to 8\n");
+    expect_same_bits(parse_csv(result.out),
+                     transformed({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {0, 0}, {0, 0}, {0, 0}}), "padded");
+}
+
+// The table form is fftdemo's: its header, its columns, CR LF; the row
+// number in full.
+TEST_F(ToolTest, TablesHaveTheDemosColumnsAndTheRowNumberInFull) {
+    std::string input;
+    for (int i = 0; i < 128; ++i) input += std::to_string(i % 3) + "\n";
+    const ToolRun result = run("--all", input);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string header = "  no.   real\timaginary\r\n";
+    std::size_t tables = 0;
+    for (std::size_t at = result.out.find(header); at != std::string::npos; at = result.out.find(header, at + 1)) {
+        ++tables;
+    }
+    EXPECT_EQ(tables, 3u);
+    const std::string first_row = " 0      0.00000000     0.00000000\r\n";
+    EXPECT_EQ(result.out.substr(0, header.size() + first_row.size()), header + first_row);
+    EXPECT_NE(result.out.find("\r\n127      1.00000000     0.00000000\r\n"), std::string::npos);
+    EXPECT_EQ(result.out.substr(result.out.size() - 4), "\r\n\r\n");
+}
+
+#ifdef FFTDEMO_TOOL_SNDFILE
+// A two-channel WAV file of float64 samples: the channel asked for, as real
+// values, and the sample rate written for the picture.
+TEST_F(ToolTest, AWavFileGivesTheEnginesBitsOfItsChannel) {
+    const std::vector<fftdemo_complex> values = random_values(256, 4);
+    std::vector<double> frames;
+    for (const auto& v : values) {
+        frames.push_back(v.re / 16);
+        frames.push_back(v.im / 16);
+    }
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_DOUBLE;
+    SNDFILE* file = sf_open(path("two.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_FALSE);
+    ASSERT_EQ(sf_writef_double(file, frames.data(), 256), 256);
+    sf_close(file);
+
+    std::vector<fftdemo_complex> second(256);
+    for (std::size_t i = 0; i < 256; ++i) second[i] = {frames[2 * i + 1], 0.0};
+    const ToolRun result = run("--channel 2 --format csv \"" + path("two.wav") + "\"");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string rate = "# sample_rate 8000\n";
+    ASSERT_EQ(result.out.substr(0, rate.size()), rate);
+    expect_same_bits(parse_csv(result.out.substr(rate.size())), transformed(second), "channel 2");
+
+    const ToolRun missing = run("--channel 3 \"" + path("two.wav") + "\"");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "fftdemo-transform: the audio has 2 channels, so there is no channel 3\n");
+}
+#endif
+
+// Bad input: one line on standard error, status 1, and no output file, nor
+// any temporary file beside where it would be.
+struct BadInput {
+    const char* name;
+    const char* arguments;
+    std::string input;
+    const char* message;
+};
+
+#ifdef FFTDEMO_TOOL_SNDFILE
+constexpr const char* CHANNEL_OF_TEXT = "--channel is for audio input, and the input is not audio that libsndfile reads";
+#else
+constexpr const char* CHANNEL_OF_TEXT =
+    "--channel is for audio input, which this build does not read (built without libsndfile)";
+#endif
+
+class BadInputs : public ToolTest, public testing::WithParamInterface<BadInput> {};
+
+TEST_P(BadInputs, SayWhatIsWrongInOneLineAndWriteNothing) {
+    const BadInput& bad = GetParam();
+    write("input", bad.input);
+    const std::string output = path("out") + "/result.csv";
+    fs::create_directories(path("out"));
+    const ToolRun result = run(std::string(bad.arguments) + " -o \"" + output + "\" \"" + path("input") + "\"");
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(result.err, std::string("fftdemo-transform: ") + bad.message + "\n");
+    EXPECT_TRUE(fs::is_empty(path("out"))) << "something was written";
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, BadInputs,
+    testing::Values(
+        BadInput{"a_word", "", "1\n2\nthree\n4\n", "line 3 is not one or two numbers: 'three'"},
+        BadInput{"three_numbers", "", "# x\n1 2 3\n", "line 2 is not one or two numbers: '1 2 3'"},
+        BadInput{"a_trailing_comma", "", "1,\n", "line 1 is not one or two numbers: '1,'"},
+        BadInput{"two_commas", "", "1,,2\n", "line 1 is not one or two numbers: '1,,2'"},
+        BadInput{"not_a_power_of_two", "", "1\n2\n3\n",
+                 "the input holds 3 samples, which is not a power of two; --pad pads it with zeros to 4"},
+        BadInput{"infinity", "", "1\ninf\n", "line 2 holds a value that is not finite: 'inf'"},
+        BadInput{"nan", "", "1 nan\n2\n", "line 1 holds a value that is not finite: '1 nan'"},
+        BadInput{"too_large", "", "1e999\n2\n", "line 1 holds a value that is not finite: '1e999'"},
+        BadInput{"empty", "", "", "the input holds no samples"},
+        BadInput{"comments_only", "", "# nothing\n\n", "the input holds no samples"},
+        BadInput{"truncated_binary", "--binary", std::string(20, '\0'),
+                 "the binary input is truncated: its 20 bytes are not whole pairs of float64 (16 bytes each)"},
+        BadInput{"channel_of_text", "--channel 2", "1\n2\n", CHANNEL_OF_TEXT}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToolTest, AFileThatCannotBeReadIsNamedInOneLine) {
+    const std::string missing = path("missing");
+    const ToolRun result = run(std::string(1, '"').append(missing).append(1, '"'));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind(std::string("fftdemo-transform: cannot read '").append(missing).append("': "), 0), 0u)
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+}
+
+// A command line that the tool cannot take: status 2, the line and a hint.
+struct BadCommand {
+    const char* name;
+    const char* arguments;
+    const char* message;
+};
+
+class BadCommands : public ToolTest, public testing::WithParamInterface<BadCommand> {};
+
+TEST_P(BadCommands, AreUsageErrors) {
+    const BadCommand& bad = GetParam();
+    const ToolRun result = run(bad.arguments, "1\n");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, std::string("fftdemo-transform: ") + bad.message + "\nTry 'fftdemo-transform --help'.\n");
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, BadCommands,
+    testing::Values(BadCommand{"unknown_option", "--fast", "unknown option --fast"},
+                    BadCommand{"threads_not_a_number", "--threads many",
+                               "--threads needs a number of threads (0: one per processor), not 'many'"},
+                    BadCommand{"format_unknown", "--format=xml", "--format is table, csv or binary, not 'xml'"},
+                    BadCommand{"format_without_value", "--format", "option --format needs a value"},
+                    BadCommand{"channel_zero", "--channel 0", "--channel needs a channel number from 1, not '0'"},
+                    BadCommand{"sample_rate_negative", "--sample-rate -5",
+                               "--sample-rate needs a rate in hertz above 0, not '-5'"},
+                    BadCommand{"two_files", "a b", "only one input file, not also 'b'"},
+                    BadCommand{"output_without_name", "-o", "option -o needs a file name"},
+                    BadCommand{"value_for_a_flag", "--inverse=yes", "option --inverse takes no value"},
+                    BadCommand{"channel_of_binary", "--binary --channel 2",
+                               "--channel is for audio files, not --binary input"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToolTest, HelpAndVersion) {
+    const ToolRun help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: fftdemo-transform [options] [FILE]\n", 0), 0u);
+    const ToolRun version = run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind(std::string("fftdemo-transform ") + fftdemo_version() + " (engine kernel ", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// fftdemo-transform: the transform of the user's own samples, read from a
+// file or standard input, with fftdemo's engine through its C interface.
+// Every input is read and checked before anything is written, so that bad
+// input leaves no output behind.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#define FFTDEMO_ISATTY _isatty
+#define FFTDEMO_FILENO _fileno
+#else
+#include <unistd.h>
+#define FFTDEMO_ISATTY isatty
+#define FFTDEMO_FILENO fileno
+#endif
+
+#include "fftdemo.h"
+#include "tools/fftdemo_transform/options.h"
+#include "tools/fftdemo_transform/progress.h"
+#include "tools/fftdemo_transform/reading.h"
+#include "tools/fftdemo_transform/writing.h"
+
+namespace {
+
+using namespace fftdemo_tool;
+
+constexpr std::size_t MAX_LOG2 = 27;
+constexpr int BAD_INPUT = 1;
+constexpr int USAGE_ERROR = 2;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "fftdemo-transform: %s\n", message.c_str());
+    return BAD_INPUT;
+}
+
+bool is_power_of_two(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+// The samples of the input, in whichever form it is.
+bool read_samples(const Options& options, Samples& samples, std::string& error, Progress& progress) {
+    std::string bytes;
+    if (!read_all(options.input, bytes, error)) return false;
+    if (options.binary_input) return parse_binary(bytes, samples.values, error);
+    bool is_audio = false;
+    if (reads_audio()) {
+        const bool ok = parse_audio(bytes, options.channel, samples, error, is_audio);
+        if (is_audio) return ok;
+    }
+    if (options.channel_given) {
+        error = reads_audio() ? "--channel is for audio input, and the input is not audio that libsndfile reads"
+                              : "--channel is for audio input, which this build does not read (built without libsndfile)";
+        return false;
+    }
+    return parse_text(bytes, samples.values, error, progress);
+}
+
+int run(const Options& options) {
+    const bool terminal = FFTDEMO_ISATTY(FFTDEMO_FILENO(stderr)) != 0;
+    Progress progress(terminal);
+    Samples samples;
+    std::string error;
+    if (!read_samples(options, samples, error, progress)) return fail(error);
+    std::vector<fftdemo_complex>& values = samples.values;
+    if (values.empty()) return fail("the input holds no samples");
+
+    const std::size_t count = values.size();
+    std::size_t size = 1;
+    while (size < count && size < (std::size_t{1} << MAX_LOG2)) size *= 2;
+    if (count > (std::size_t{1} << MAX_LOG2)) {
+        return fail("the input holds " + std::to_string(count) + " samples, more than 2^27 (134217728)");
+    }
+    if (!is_power_of_two(count)) {
+        if (!options.pad) {
+            return fail("the input holds " + std::to_string(count) + " samples, which is not a power of two; --pad pads it with zeros to " +
+                        std::to_string(size));
+        }
+        std::fprintf(stderr, "fftdemo-transform: padded the %zu samples with %zu zero%s to %zu\n", count, size - count,
+                     size - count == 1 ? "" : "s", size);
+        values.resize(size, fftdemo_complex{0.0, 0.0});
+    }
+
+    fftdemo_plan* plan = nullptr;
+    const int status = fftdemo_plan_create(&plan, size);
+    if (status != FFTDEMO_OK) return fail(fftdemo_status_text(status));
+    std::vector<fftdemo_complex> signal;
+    if (options.all) signal = values;
+    if (terminal && size >= (std::size_t{1} << 23)) std::fprintf(stderr, "fftdemo-transform: transforming\r");
+    fftdemo_transform_many(plan, values.data(), 1, size, options.inverse ? FFTDEMO_INVERSE : FFTDEMO_FORWARD,
+                           options.threads);
+    if (terminal && size >= (std::size_t{1} << 23)) std::fprintf(stderr, "\r\033[K");
+    fftdemo_plan_destroy(plan);
+
+    Destination destination(options.output);
+    if (!destination.open(error)) return fail(error);
+    std::FILE* out = destination.stream();
+    const double sample_rate = options.sample_rate > 0 ? options.sample_rate : samples.sample_rate;
+    write_sample_rate(out, sample_rate, options.format);
+    if (options.all) {
+        write_values(out, signal, options.format, progress);
+        write_separator(out, options.format);
+        write_values(out, values, options.format, progress);
+        write_separator(out, options.format);
+        fftdemo_to_polar(values.data(), values.size());
+        write_values(out, values, options.format, progress);
+    } else {
+        if (options.polar) fftdemo_to_polar(values.data(), values.size());
+        write_values(out, values, options.format, progress);
+    }
+    if (!destination.commit(error)) return fail(error);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    std::string error;
+    const auto options = parse_options(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "fftdemo-transform: %s\nTry 'fftdemo-transform --help'.\n", error.c_str());
+        return USAGE_ERROR;
+    }
+    if (options->help) {
+        std::fputs(usage_text(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("fftdemo-transform %s (engine kernel %s%s)\n", fftdemo_version(), fftdemo_kernel(),
+                    reads_audio() ? ", audio through libsndfile" : "");
+        return 0;
+    }
+    if ((options->input.empty() || options->input == "-") && FFTDEMO_ISATTY(FFTDEMO_FILENO(stdin))) {
+        // Nothing is piped in: say how to use it rather than wait for typing.
+        std::fputs(usage_text(), stderr);
+        return USAGE_ERROR;
+    }
+    return run(*options);
+}

@@ -1,0 +1,152 @@
+// The command line, option by option; a value may follow its option as the
+// next argument or after '='.
+#include "tools/fftdemo_transform/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace fftdemo_tool {
+
+namespace {
+
+bool parse_unsigned(std::string_view text, unsigned& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool parse_positive(std::string_view text, double& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value > 0;
+}
+
+}  // namespace
+
+const char* usage_text() {
+    return "usage: fftdemo-transform [options] [FILE]\n"
+           "Transforms the samples of FILE, or of standard input, with fftdemo's engine and prints the result.\n"
+           "Input: one sample a line, 're' or 're im', separated by blanks or a comma; blank lines and\n"
+           "lines starting with '#' are skipped. Audio files (WAV, FLAC, Ogg, ...) are read where the\n"
+           "program was built with libsndfile.\n"
+           "  --binary            read raw little-endian float64 pairs (re, im)\n"
+           "  --channel N         the channel of an audio file, from 1 (default 1)\n"
+           "  --pad               zero-pad to the next power of two (otherwise the length must be one)\n"
+           "  --inverse           the inverse transform (divided by N)\n"
+           "  --polar             print magnitude and phase instead of re and im\n"
+           "  --all               print the signal, the spectrum and the polar form, as fftdemo does\n"
+           "  --threads N         threads for the transform (default 1; 0: one per processor)\n"
+           "  --format F          table (default), csv (index,re,im) or binary (raw float64)\n"
+           "  --sample-rate HZ    the sample rate, written for the picture tool\n"
+           "  -o FILE             write to FILE (through a temporary file and a rename)\n"
+           "  --help, --version\n"
+           "Exit status: 0 done, 1 bad input or a file that cannot be read or written, 2 a usage error.\n";
+}
+
+std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
+    Options options;
+    bool input_given = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        bool has_inline_value = false;
+        if (arg.size() > 2 && arg.substr(0, 2) == "--") {
+            if (const auto equals = arg.find('='); equals != std::string_view::npos) {
+                value = arg.substr(equals + 1);
+                arg = arg.substr(0, equals);
+                has_inline_value = true;
+            }
+        }
+        // The value of an option that takes one.
+        auto take_value = [&]() -> bool {
+            if (has_inline_value) return true;
+            if (i + 1 >= argc) {
+                error = "option " + std::string(arg) + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        auto no_value = [&]() -> bool {
+            if (!has_inline_value) return true;
+            error = "option " + std::string(arg) + " takes no value";
+            return false;
+        };
+
+        if (arg == "--help" || arg == "-h") {
+            if (!no_value()) return std::nullopt;
+            options.help = true;
+        } else if (arg == "--version") {
+            if (!no_value()) return std::nullopt;
+            options.version = true;
+        } else if (arg == "--binary") {
+            if (!no_value()) return std::nullopt;
+            options.binary_input = true;
+        } else if (arg == "--pad") {
+            if (!no_value()) return std::nullopt;
+            options.pad = true;
+        } else if (arg == "--inverse") {
+            if (!no_value()) return std::nullopt;
+            options.inverse = true;
+        } else if (arg == "--polar") {
+            if (!no_value()) return std::nullopt;
+            options.polar = true;
+        } else if (arg == "--all") {
+            if (!no_value()) return std::nullopt;
+            options.all = true;
+        } else if (arg == "--channel") {
+            if (!take_value()) return std::nullopt;
+            if (!parse_unsigned(value, options.channel) || options.channel == 0) {
+                error = "--channel needs a channel number from 1, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+            options.channel_given = true;
+        } else if (arg == "--threads") {
+            if (!take_value()) return std::nullopt;
+            if (!parse_unsigned(value, options.threads)) {
+                error = "--threads needs a number of threads (0: one per processor), not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--sample-rate") {
+            if (!take_value()) return std::nullopt;
+            if (!parse_positive(value, options.sample_rate)) {
+                error = "--sample-rate needs a rate in hertz above 0, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--format") {
+            if (!take_value()) return std::nullopt;
+            if (value == "table") {
+                options.format = Format::Table;
+            } else if (value == "csv") {
+                options.format = Format::Csv;
+            } else if (value == "binary") {
+                options.format = Format::Binary;
+            } else {
+                error = "--format is table, csv or binary, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "-o") {
+            if (i + 1 >= argc) {
+                error = "option -o needs a file name";
+                return std::nullopt;
+            }
+            options.output = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + std::string(arg);
+            return std::nullopt;
+        } else {
+            if (input_given) {
+                error = "only one input file, not also '" + std::string(arg) + "'";
+                return std::nullopt;
+            }
+            options.input = std::string(arg);
+            input_given = true;
+        }
+    }
+    if (options.binary_input && options.channel_given) {
+        error = "--channel is for audio files, not --binary input";
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace fftdemo_tool

@@ -1,0 +1,36 @@
+// fftdemo-transform's command line: what it reads, what it computes and how
+// it writes it. Parsing gives the options, or the one line that says what is
+// wrong with the command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace fftdemo_tool {
+
+enum class Format { Table, Csv, Binary };
+
+struct Options {
+    std::string input;        // a file name; empty for standard input
+    std::string output;       // a file name (-o); empty for standard output
+    bool binary_input = false;
+    unsigned channel = 1;     // of an audio file, from 1
+    bool channel_given = false;
+    bool pad = false;
+    bool inverse = false;
+    bool polar = false;
+    bool all = false;
+    unsigned threads = 1;     // 0: one per processor
+    double sample_rate = 0;   // --sample-rate, or the audio file's; 0 where unknown
+    Format format = Format::Table;
+    bool help = false;
+    bool version = false;
+};
+
+// The options of argv, or, in `error`, the line that says why there are none.
+std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+
+// The usage text, ending in a newline.
+const char* usage_text();
+
+}  // namespace fftdemo_tool

@@ -1,0 +1,43 @@
+// The samples of the input: its bytes read whole, then taken as audio (where
+// libsndfile is built in and knows the format), as raw float64 pairs, or as
+// text. Every sample is checked to be finite. A failure gives the one line
+// that says what is wrong, with the line number and text of a bad line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "fftdemo.h"
+
+namespace fftdemo_tool {
+
+class Progress;
+
+struct Samples {
+    std::vector<fftdemo_complex> values;
+    double sample_rate = 0;  // an audio file's; 0 for the other forms
+};
+
+// Every byte of the file `name`, or of standard input where it is empty or
+// "-"; false, with `error` set, when it cannot be read.
+bool read_all(const std::string& name, std::string& bytes, std::string& error);
+
+// Text: one sample a line, "re" or "re im", the two separated by blanks or a
+// comma; blank lines and lines whose first non-blank is '#' are skipped.
+bool parse_text(const std::string& bytes, std::vector<fftdemo_complex>& values, std::string& error,
+                Progress& progress);
+
+// Raw little-endian float64 pairs, re then im.
+bool parse_binary(const std::string& bytes, std::vector<fftdemo_complex>& values, std::string& error);
+
+// Whether the bytes are audio of a format that libsndfile reads; if so, the
+// samples of `channel` (from 1), as real values, and the sample rate. Always
+// false where the program is built without libsndfile.
+bool parse_audio(const std::string& bytes, unsigned channel, Samples& samples, std::string& error,
+                 bool& is_audio);
+
+// Whether this build reads audio.
+bool reads_audio();
+
+}  // namespace fftdemo_tool

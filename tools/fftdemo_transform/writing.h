@@ -1,0 +1,51 @@
+// The output: tables as fftdemo prints them (its columns and CR LF line
+// ends, the row number in full), CSV (index,re,im, each number in the
+// shortest digits that read back to the same double, LF line ends), or raw
+// little-endian float64 pairs; to standard output, or to a file through a
+// temporary file in its directory and a rename, so that a file is either
+// whole or not there.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fftdemo.h"
+#include "tools/fftdemo_transform/options.h"
+
+namespace fftdemo_tool {
+
+class Progress;
+
+// Where the output goes: standard output, or a temporary file that commit()
+// renames to the file asked for. Nothing is left behind unless commit()
+// succeeds.
+class Destination {
+public:
+    explicit Destination(std::string name) : name_(std::move(name)) {}
+    ~Destination();
+    Destination(const Destination&) = delete;
+    Destination& operator=(const Destination&) = delete;
+
+    // Opens the stream; false, with `error` set, when it cannot.
+    bool open(std::string& error);
+    std::FILE* stream() const { return stream_; }
+    // Flushes and closes the stream and renames the file into place; false,
+    // with `error` set, when any of that, or any write before, failed.
+    bool commit(std::string& error);
+
+private:
+    std::string name_;
+    std::string temporary_;
+    std::FILE* stream_ = nullptr;
+};
+
+// One table of values, in `format`; `sample_rate` (where above 0) is written
+// first as a comment line "# sample_rate R", which the picture tool reads.
+void write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Format format, Progress& progress);
+void write_sample_rate(std::FILE* out, double sample_rate, Format format);
+// What separates two tables of one output: a blank line in CSV (a table
+// ends in one of its own); nothing in binary.
+void write_separator(std::FILE* out, Format format);
+
+}  // namespace fftdemo_tool
