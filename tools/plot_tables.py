@@ -1,16 +1,22 @@
 #!/usr/bin/python3
 """Draws fftdemo's three tables: the signal, its magnitude spectrum and its phase.
 
-Reads the output of fftdemo, from a file or from standard input, exactly as
-the program writes it: three tables, each a header line, 32 rows of a row
-number and two fixed-point values, and a blank line, with CR LF or LF line
-ends. Anything else is refused with one line on standard error that names the
-line, and nothing is written. The picture is PNG, or SVG when the output name
-ends in .svg, about 900 pixels wide.
+Reads the output of fftdemo, or of fftdemo-transform --all, from a file or
+from standard input: three tables of the same power-of-two length, each in
+fftdemo's form (a header line, rows of a row number and two fixed-point
+values, and a blank line) or in fftdemo-transform's CSV form (a header line
+index,re,im, rows of an index and two numbers, a blank line between tables),
+with CR LF or LF line ends. A first line "# sample_rate R", which
+fftdemo-transform writes for audio, or --sample-rate, makes the axes seconds
+and hertz. Anything else is refused with one line on standard error that
+names the line, and nothing is written. Up to 64 points each value is a
+stem; above, the values are a line. The picture is PNG, or SVG when the
+output name ends in .svg, about 900 pixels wide.
 
 Example: ./build/fftdemo | tools/plot_tables.py -o fftdemo.png
 """
 import argparse
+import gc
 import math
 import os
 import re
@@ -18,14 +24,22 @@ import sys
 import tempfile
 
 HEADER = "  no.   real\timaginary"
-ROWS = 32
+CSV_HEADER = "index,re,im"
 TABLES = ("signal", "spectrum", "polar")
-# A row as "%2.2d  %14.8f %14.8f" writes it: the number in two columns, two
-# blanks, then two fixed-point values with eight decimals, right-aligned in
-# fields of fourteen columns that a longer value widens.
-ROW = re.compile(r"^([ \d]\d)  ( *-?\d+\.\d{8}) ( *-?\d+\.\d{8})$")
+# A row as "%2.2d  %14.8f %14.8f" writes it: the number right-aligned in two
+# columns (in full above 99), two blanks, then two fixed-point values with
+# eight decimals, right-aligned in fields of fourteen columns that a longer
+# value widens.
+ROW = re.compile(r"^( \d|\d{2,})  ( *-?\d+\.\d{8}) ( *-?\d+\.\d{8})$")
+CSV_ROW = re.compile(r"^(\d+),([^,]+),([^,]+)$")
+SAMPLE_RATE = re.compile(r"^# sample_rate (\S+)$")
 FIELD_WIDTH = 14
 WIDTH_PX, HEIGHT_PX, DPI = 900, 1000, 100
+# Up to this many points a value is a stem; above, the values are a line.
+STEMS_MAX = 64
+# Above this many points the line goes through the least and the greatest
+# value of each of this many buckets, about two a pixel across.
+BUCKETS = 2048
 
 
 # How much of a refused line the message shows.
@@ -41,86 +55,306 @@ class TableError(Exception):
         super().__init__(f"line {number}: {shown}: expected {expected}")
 
 
-def parse_tables(text):
-    """The three tables of `text` as lists of (re, im) pairs, by name."""
-    lines = text.split("\n")
-    # Every line ends in LF or CR LF, the last one too.
-    terminated = lines[-1] == ""
-    if terminated:
-        lines.pop()
-    tables = {}
-    number = 0
+class Tables(dict):
+    """The three tables as lists of (re, im) pairs, by name, and the sample
+    rate that the input's first line gives, or None."""
+    sample_rate = None
 
-    def next_line(expected):
-        nonlocal number
-        number += 1
-        if number > len(lines):
-            raise TableError(number, "", f"{expected}, not the end of the input")
-        line = lines[number - 1]
-        if number == len(lines) and not terminated:
-            raise TableError(number, line, f"{expected}, ending in a line end (LF or CR LF)")
+
+def is_power_of_two(n):
+    return n > 0 and n & (n - 1) == 0
+
+
+def finite(text):
+    """The number that `text` spells, where a double holds it; else None."""
+    try:
+        value = float(text)
+    except ValueError:
+        return None
+    return value if math.isfinite(value) else None
+
+
+class Lines:
+    """The input's lines, taken one at a time, each without its line end."""
+
+    def __init__(self, text):
+        self.lines = text.split("\n")
+        # Every line ends in LF or CR LF, the last one too.
+        self.terminated = self.lines[-1] == ""
+        if self.terminated:
+            self.lines.pop()
+        self.number = 0
+
+    def take(self, expected):
+        self.number += 1
+        if self.number > len(self.lines):
+            raise TableError(self.number, "", f"{expected}, not the end of the input")
+        line = self.lines[self.number - 1]
+        if self.number == len(self.lines) and not self.terminated:
+            raise TableError(self.number, line, f"{expected}, ending in a line end (LF or CR LF)")
         return line[:-1] if line.endswith("\r") else line
 
-    for name in TABLES:
-        line = next_line("the header of the " + name + " table")
-        if line != HEADER:
-            raise TableError(number, line, f"the header {HEADER!r} of the {name} table")
-        values = []
-        for row in range(ROWS):
-            line = next_line(f"row {row} of the {name} table")
-            match = ROW.match(line)
-            if (not match or int(match.group(1)) != row or len(match.group(2)) < FIELD_WIDTH
-                    or len(match.group(3)) < FIELD_WIDTH):
-                raise TableError(number, line, f"row {row} of the {name} table: the number {row} "
-                                 "in two columns and two fixed-point values with eight decimals")
-            value = (float(match.group(2)), float(match.group(3)))
-            if not all(math.isfinite(part) for part in value):
-                raise TableError(number, line, f"row {row} of the {name} table: values that fit "
-                                 "a double")
-            values.append(value)
-        line = next_line(f"the blank line that ends the {name} table")
-        if line != "":
-            raise TableError(number, line, f"the blank line that ends the {name} table, "
-                             f"which has {ROWS} rows")
+    def peek(self):
+        """The next line, or None at the end of the input."""
+        if self.number >= len(self.lines):
+            return None
+        line = self.lines[self.number]
+        return line[:-1] if line.endswith("\r") else line
+
+    def refuse(self, line, expected):
+        raise TableError(self.number, line, expected)
+
+
+def ending(name, size):
+    return f"the blank line that ends the {name} table, which has {size} rows"
+
+
+def read_rows(lines, name, size, row_value, ends_at_end=False):
+    """The rows of one table. The first table (size None) sets the size: its
+    rows up to its blank line, a power of two of them; the others have as
+    many. `row_value(line, row)` gives a row's value, or what was expected
+    of it where the line is not a row."""
+    values = []
+    texts = []
+    while size is None or len(values) < size:
+        row = len(values)
+        if size is None and lines.peek() == "":
+            break
+        line = lines.take(f"row {row} of the {name} table")
+        value = row_value(line, row)
+        if isinstance(value, str):
+            lines.refuse(line, f"row {row} of the {name} table: {value}")
+        values.append(value)
+        texts.append(line)
+    if size is None and not is_power_of_two(len(values)):
+        # The rows beyond the largest power of two below their count.
+        kept = 1 << (len(values).bit_length() - 1) if values else 0
+        if kept == 0:
+            lines.take("")
+            lines.refuse("", f"row 0 of the {name} table")
+        lines.number -= len(values) - kept - 1
+        lines.refuse(texts[kept], ending(name, kept) + " (a table has a power of two of rows)")
+    if ends_at_end and lines.peek() is None:
+        return values
+    line = lines.take(f"the blank line that ends the {name} table")
+    if line != "":
+        lines.refuse(line, ending(name, len(values)))
+    return values
+
+
+def fixed_row(line, row):
+    """A row of fftdemo's table, or what was expected of it."""
+    match = ROW.match(line)
+    if (not match or int(match.group(1)) != row or len(match.group(2)) < FIELD_WIDTH
+            or len(match.group(3)) < FIELD_WIDTH):
+        return f"the number {row} in two columns and two fixed-point values with eight decimals"
+    value = (float(match.group(2)), float(match.group(3)))
+    if not all(math.isfinite(part) for part in value):
+        return "values that fit a double"
+    return value
+
+
+def csv_row(line, row):
+    """A row of fftdemo-transform's CSV, or what was expected of it."""
+    match = CSV_ROW.match(line)
+    value = (finite(match.group(2)), finite(match.group(3))) if match else (None, None)
+    if not match or int(match.group(1)) != row or None in value:
+        return f"the index {row} and two numbers that fit a double, separated by commas"
+    return value
+
+
+ROWS_OF_A_BLOCK = re.compile(r"^( \d|\d{2,})  ( *-?\d+\.\d{8}) ( *-?\d+\.\d{8})$", re.M)
+
+
+def parse_tables(text):
+    """The three tables of `text`, as Tables: read at once where they are
+    well formed, and line by line, to name the first fault, where not."""
+    # Millions of rows make millions of small objects, none of them in a
+    # cycle: the cycle collector would spend most of the time looking.
+    collecting = gc.isenabled()
+    gc.disable()
+    try:
+        tables = read_at_once(text)
+        return tables if tables is not None else read_line_by_line(text)
+    finally:
+        if collecting:
+            gc.enable()
+
+
+def read_at_once(text):
+    """The tables of a well-formed input, read a table at a time with the
+    regular expression and the conversions in bulk; None where anything
+    is amiss, which read_line_by_line then names."""
+    if not text.endswith("\n"):
+        return None
+    lines = text.replace("\r\n", "\n")[:-1].split("\n")
+    tables = Tables()
+    if lines and lines[0].startswith("#"):
+        match = SAMPLE_RATE.match(lines[0])
+        rate = finite(match.group(1)) if match else None
+        if rate is None or rate <= 0:
+            return None
+        tables.sample_rate = rate
+        lines = lines[1:]
+    csv = bool(lines) and lines[0] == CSV_HEADER
+    blocks = []
+    start = 0
+    for _ in TABLES:
+        try:
+            end = lines.index("", start)
+        except ValueError:
+            end = len(lines)
+        blocks.append(lines[start:end])
+        start = end + 1
+    # A table of fftdemo's ends in its blank line; CSV tables are separated
+    # by one, the last perhaps followed by one.
+    if start not in ((len(lines), len(lines) + 1) if csv else (len(lines),)):
+        return None
+    size = len(blocks[0]) - 1
+    if not is_power_of_two(size):
+        return None
+    for name, block in zip(TABLES, blocks):
+        if len(block) != size + 1 or block[0] != (CSV_HEADER if csv else HEADER):
+            return None
+        values = read_csv_block(block[1:]) if csv else read_fixed_block(block[1:])
+        if values is None:
+            return None
         tables[name] = values
-    if number < len(lines):
-        line = next_line("the end of the input after three tables")
-        raise TableError(number, line, "the end of the input after three tables")
     return tables
 
 
-def draw(tables, output):
+def read_fixed_block(rows):
+    matches = ROWS_OF_A_BLOCK.findall("\n".join(rows))
+    if len(matches) != len(rows):
+        return None
+    if [number.lstrip() for number, _, _ in matches] != [str(k) for k in range(len(rows))]:
+        return None
+    if min(min(len(re_), len(im)) for _, re_, im in matches) < FIELD_WIDTH:
+        return None
+    values = [(float(re_), float(im)) for _, re_, im in matches]
+    return values if all(math.isfinite(re_) and math.isfinite(im) for re_, im in values) else None
+
+
+def read_csv_block(rows):
+    parts = [row.split(",") for row in rows]
+    if any(len(part) != 3 for part in parts):
+        return None
+    if [part[0] for part in parts] != [str(k) for k in range(len(rows))]:
+        return None
+    try:
+        values = [(float(re_), float(im)) for _, re_, im in parts]
+    except ValueError:
+        return None
+    return values if all(math.isfinite(re_) and math.isfinite(im) for re_, im in values) else None
+
+
+def read_line_by_line(text):
+    """The three tables of `text`, line by line, as Tables."""
+    lines = Lines(text)
+    tables = Tables()
+    first = lines.peek()
+    if first is not None and first.startswith("#"):
+        line = lines.take("a sample rate")
+        match = SAMPLE_RATE.match(line)
+        rate = finite(match.group(1)) if match else None
+        if rate is None or rate <= 0:
+            lines.refuse(line, "'# sample_rate R', a rate in hertz above 0")
+        tables.sample_rate = rate
+    csv = lines.peek() == CSV_HEADER
+    header = CSV_HEADER if csv else HEADER
+    size = None
+    for index, name in enumerate(TABLES):
+        line = lines.take("the header of the " + name + " table")
+        if line != header:
+            forms = f"{HEADER!r}" if index > 0 and not csv else f"{header!r}"
+            if index == 0:
+                forms = f"{HEADER!r} (or {CSV_HEADER!r})"
+            lines.refuse(line, f"the header {forms} of the {name} table")
+        if csv:
+            values = read_rows(lines, name, size, csv_row, ends_at_end=index == len(TABLES) - 1)
+        else:
+            values = read_rows(lines, name, size, fixed_row)
+        size = len(values)
+        tables[name] = values
+    if lines.peek() is not None:
+        line = lines.take("the end of the input after three tables")
+        lines.refuse(line, "the end of the input after three tables")
+    return tables
+
+
+def envelope(values):
+    """Positions and values of a line through `values`: all of them up to
+    BUCKETS * 2, else the least and the greatest of each bucket, in turn, so
+    that every peak stays in the picture."""
+    import numpy
+    data = numpy.asarray(values, dtype=float)
+    positions = numpy.arange(len(data), dtype=float)
+    if len(data) <= 2 * BUCKETS:
+        return positions, data
+    per = len(data) // BUCKETS
+    buckets = data[:per * BUCKETS].reshape(BUCKETS, per)
+    starts = positions[:per * BUCKETS:per]
+    xs = numpy.repeat(starts, 2) + numpy.tile([0, per / 2], BUCKETS)
+    ys = numpy.column_stack((buckets.min(axis=1), buckets.max(axis=1))).ravel()
+    return xs, ys
+
+
+def draw(tables, output, sample_rate=None, decibels=False):
     """Draws the three panels into `output`, written whole or not at all."""
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
-    samples = range(ROWS)
+    size = len(tables["signal"])
     signal = [re_ for re_, _ in tables["signal"]]
     magnitude = [m for m, _ in tables["polar"]]
     phase = [p for _, p in tables["polar"]]
+    if decibels:
+        peak = max(magnitude)
+        floor = (20 * math.log10(peak) if peak > 0 else 0) - 200
+        magnitude = [20 * math.log10(m) if m > 0 else floor for m in magnitude]
+        magnitude = [max(m, floor) for m in magnitude]
+    # Sample k at k / rate seconds; bin k at k * rate / N hertz.
+    time_scale = 1 / sample_rate if sample_rate else 1
+    bin_scale = sample_rate / size if sample_rate else 1
 
     figure, (top, middle, bottom) = plt.subplots(
         3, 1, figsize=(WIDTH_PX / DPI, HEIGHT_PX / DPI), dpi=DPI, constrained_layout=True)
-    top.stem(samples, signal, basefmt="k-")
-    top.set(title="The signal", xlabel="sample number", ylabel="real part")
 
-    middle.stem(samples, magnitude, basefmt="k-")
+    def plot(axes, values, scale):
+        if size <= STEMS_MAX:
+            axes.stem([k * scale for k in range(size)], values, basefmt="k-")
+            return
+        xs, ys = envelope(values)
+        axes.plot(xs * scale, ys, linewidth=0.8)
+
+    plot(top, signal, time_scale)
+    top.set(title=f"The signal, {size} samples",
+            xlabel="time (s)" if sample_rate else "sample number", ylabel="real part")
+
+    plot(middle, magnitude, bin_scale)
     # A real signal's spectrum mirrors about N/2: bin k and bin N - k have the
     # same magnitude.
-    middle.axvline(ROWS / 2, color="tab:red", linestyle="--", linewidth=1)
-    middle.set(title=f"The magnitude spectrum, mirrored about bin {ROWS // 2} (dashed) "
-               "as a real signal's is", xlabel="frequency bin", ylabel="magnitude")
+    middle.axvline(size / 2 * bin_scale, color="tab:red", linestyle="--", linewidth=1)
+    mirror = f"{sample_rate / 2:g} Hz" if sample_rate else f"bin {size // 2}"
+    middle.set(title=f"The magnitude spectrum, mirrored about {mirror} (dashed) as a real signal's is",
+               xlabel="frequency (Hz)" if sample_rate else "frequency bin",
+               ylabel="magnitude (dB)" if decibels else "magnitude")
 
-    bottom.stem(samples, phase, basefmt="k-")
+    plot(bottom, phase, bin_scale)
     bottom.set_yticks([-math.pi, 0, math.pi], ["\u2212\u03c0", "0", "\u03c0"])
     bottom.set_ylim(-math.pi * 1.15, math.pi * 1.15)
-    bottom.set(title="The phase", xlabel="frequency bin", ylabel="phase (radians)")
+    bottom.set(title="The phase", xlabel="frequency (Hz)" if sample_rate else "frequency bin",
+               ylabel="phase (radians)")
 
-    for axes in (top, middle, bottom):
+    for axes, scale in ((top, time_scale), (middle, bin_scale), (bottom, bin_scale)):
         axes.grid(True, alpha=0.3)
-        axes.set_xticks(range(0, ROWS + 1, 4))
-        axes.set_xlim(-0.8, ROWS - 0.2)
+        if size <= STEMS_MAX:
+            step = max(1, size // 8)
+            axes.set_xticks([k * scale for k in range(0, size + 1, step)])
+            axes.set_xlim(-0.8 * scale, (size - 0.2) * scale)
+        else:
+            axes.set_xlim(0, size * scale)
 
     kind = "svg" if output.lower().endswith(".svg") else "png"
     folder = os.path.dirname(os.path.abspath(output))
@@ -151,7 +385,13 @@ def main(argv=None):
     parser.add_argument("input", nargs="?", help="fftdemo's output (default: standard input)")
     parser.add_argument("-o", "--output", required=True,
                         help="the picture to write: NAME.png, or NAME.svg for SVG")
+    parser.add_argument("--sample-rate", type=float, metavar="HZ",
+                        help="the sample rate: the axes in seconds and hertz (an input's own "
+                             "'# sample_rate' line gives it too)")
+    parser.add_argument("--db", action="store_true", help="the magnitude in decibels")
     args = parser.parse_args(argv)
+    if args.sample_rate is not None and not (math.isfinite(args.sample_rate) and args.sample_rate > 0):
+        return fail(f"--sample-rate {args.sample_rate:g}: a rate in hertz above 0")
 
     if not args.output.lower().endswith((".png", ".svg")):
         return fail(f"{args.output}: the output's name must end in .png or .svg")
@@ -187,7 +427,7 @@ def main(argv=None):
     except TableError as error:
         return fail(str(error))
     try:
-        draw(tables, args.output)
+        draw(tables, args.output, args.sample_rate or tables.sample_rate, args.db)
     except OSError as error:
         return fail(f"{args.output}: cannot write it: {error.strerror}")
     return 0

@@ -4,6 +4,7 @@ reader takes from the tables, and the one-line refusals of bad input.
 Run with Debian's Python, which has python3-matplotlib:
     /usr/bin/python3 -m unittest discover -s tests/tools
 """
+import math
 import os
 import struct
 import subprocess
@@ -195,6 +196,109 @@ class BadInput(unittest.TestCase):
             self.assertEqual(run.stderr.count(b"\n"), 1)
             self.assertIn(b"absent.txt: cannot read it", run.stderr)
             self.assertFalse(os.path.exists(output))
+
+
+def fixed_table(values):
+    """A table as fftdemo writes it, with the row number in full."""
+    rows = "".join(f"{k:2d}  {re_:14.8f} {im:14.8f}\r\n" for k, (re_, im) in enumerate(values))
+    return "  no.   real\timaginary\r\n" + rows + "\r\n"
+
+
+def csv_table(values):
+    return "index,re,im\n" + "".join(f"{k},{re_!r},{im!r}\n" for k, (re_, im) in enumerate(values))
+
+
+def three_tables(size, form, sample_rate=None):
+    """A chirp's three tables of `size` points in `form` ("fixed" or "csv"),
+    from numpy's transform: any numbers do for the picture."""
+    import numpy
+    t = numpy.arange(size) / size
+    signal = numpy.cos(2 * numpy.pi * (4 + size / 8 * t) * t)
+    spectrum = numpy.fft.fft(signal)
+    tables = [list(zip(signal, numpy.zeros(size))), list(zip(spectrum.real, spectrum.imag)),
+              list(zip(numpy.abs(spectrum), numpy.angle(spectrum)))]
+    tables = [[(float(a), float(b)) for a, b in table] for table in tables]
+    if form == "fixed":
+        text = "".join(fixed_table(table) for table in tables)
+        first = f"# sample_rate {sample_rate}\r\n" if sample_rate else ""
+    else:
+        text = "\n".join(csv_table(table) for table in tables)
+        first = f"# sample_rate {sample_rate}\n" if sample_rate else ""
+    return tables, (first + text).encode("ascii")
+
+
+class AnyLength(unittest.TestCase):
+    """Every power-of-two length, in both forms, with and without a sample rate."""
+
+    def test_the_tables_read_back_in_both_forms_with_their_sample_rate(self):
+        for form in ("fixed", "csv"):
+            with self.subTest(form):
+                tables, data = three_tables(256, form, sample_rate=8000)
+                read = plot_tables.parse_tables(data.decode("ascii"))
+                self.assertEqual(read.sample_rate, 8000)
+                if form == "csv":  # the CSV form keeps every digit
+                    self.assertEqual([read[name] for name in plot_tables.TABLES], tables)
+                else:  # eight decimals
+                    for name, table in zip(plot_tables.TABLES, tables):
+                        self.assertEqual(len(read[name]), 256)
+                        for (re_, im), (want_re, want_im) in zip(read[name], table):
+                            self.assertAlmostEqual(re_, want_re, places=7)
+                            self.assertAlmostEqual(im, want_im, places=7)
+
+    def test_pictures_at_32_1024_and_65536_points(self):
+        cases = [(32, "fixed", None, []), (32, "csv", 44100, ["--db"]), (1024, "fixed", None, ["--db"]),
+                 (1024, "csv", None, ["--sample-rate", "48000"]), (65536, "csv", 44100, []),
+                 (65536, "fixed", None, ["--sample-rate", "1000", "--db"])]
+        for size, form, rate, options in cases:
+            with self.subTest(size=size, form=form, rate=rate, options=options), \
+                    tempfile.TemporaryDirectory() as folder:
+                _, data = three_tables(size, form, sample_rate=rate)
+                output = os.path.join(folder, "picture.png")
+                run = run_tool(["-o", output] + options, stdin=data)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(run.stderr, b"")
+                self.assertEqual(png_size(output), (900, 1000))
+
+    def test_lengths_that_are_not_a_power_of_two_or_differ_are_refused(self):
+        _, data = three_tables(32, "csv")
+        lines = data.split(b"\n")
+        # The spectrum loses its last row.
+        shorter = b"\n".join(lines[:34 + 32] + lines[34 + 33:])
+        cases = [
+            ("a first table of 24 rows", fixed_table([(1.0, 0.0)] * 24).encode(),
+             b"line 18: '16      1.00000000     0.00000000': expected the blank line that ends the signal "
+             b"table, which has 16 rows (a table has a power of two of rows)"),
+            ("a spectrum shorter than the signal", shorter,
+             b"line 67: '': expected row 31 of the spectrum table: the index 31 and two numbers"),
+            ("a sample rate of zero", b"# sample_rate 0\n" + data,
+             b"line 1: '# sample_rate 0': expected '# sample_rate R', a rate in hertz above 0"),
+            ("a CSV value that is not finite", data.replace(b"\n3,", b"\n3,inf,0\nX", 1),
+             b"line 5: '3,inf,0': expected row 3 of the signal table"),
+        ]
+        for name, data_, message in cases:
+            with self.subTest(name):
+                run = run_tool(["-o", "unused.png"], stdin=data_)
+                self.assertEqual(run.returncode, 1)
+                self.assertEqual(run.stderr.count(b"\n"), 1, run.stderr)
+                self.assertTrue(run.stderr.startswith(b"plot_tables.py: " + message), run.stderr)
+
+    @unittest.skipUnless(os.environ.get("FFTDEMO_TRANSFORM") and
+                         (os.name == "nt" or not os.environ["FFTDEMO_TRANSFORM"].endswith(".exe")),
+                         "FFTDEMO_TRANSFORM names no fftdemo-transform that runs here")
+    def test_the_output_of_fftdemo_transform_draws(self):
+        samples = "".join(f"{math.sin(k / 3):.17g}\n" for k in range(2048)).encode()
+        for form in ("table", "csv"):
+            with self.subTest(form), tempfile.TemporaryDirectory() as folder:
+                tool = subprocess.run([os.environ["FFTDEMO_TRANSFORM"], "--all", "--format", form,
+                                       "--sample-rate", "22050"], input=samples, capture_output=True)
+                self.assertEqual(tool.returncode, 0, tool.stderr)
+                read = plot_tables.parse_tables(tool.stdout.decode("ascii"))
+                self.assertEqual(read.sample_rate, 22050)
+                self.assertEqual(len(read["polar"]), 2048)
+                output = os.path.join(folder, "picture.png")
+                run = run_tool(["-o", output, "--db"], stdin=tool.stdout)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(png_size(output), (900, 1000))
 
 
 if __name__ == "__main__":
