@@ -2,6 +2,7 @@
 // file or standard input, with fftdemo's engine through its C interface.
 // Every input is read and checked before anything is written, so that bad
 // input leaves no output behind.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -57,12 +58,18 @@ bool read_samples(const Options& options, Samples& samples, std::string& error, 
     return parse_text(bytes, samples.values, error, progress);
 }
 
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
 int run(const Options& options) {
     const bool terminal = FFTDEMO_ISATTY(FFTDEMO_FILENO(stderr)) != 0;
     Progress progress(terminal);
     Samples samples;
     std::string error;
+    auto started = Clock::now();
     if (!read_samples(options, samples, error, progress)) return fail(error);
+    const double reading = seconds_since(started);
     std::vector<fftdemo_complex>& values = samples.values;
     if (values.empty()) return fail("the input holds no samples");
 
@@ -88,11 +95,14 @@ int run(const Options& options) {
     std::vector<fftdemo_complex> signal;
     if (options.all) signal = values;
     if (terminal && size >= (std::size_t{1} << 23)) std::fprintf(stderr, "fftdemo-transform: transforming\r");
+    started = Clock::now();
     fftdemo_transform_many(plan, values.data(), 1, size, options.inverse ? FFTDEMO_INVERSE : FFTDEMO_FORWARD,
                            options.threads);
     if (terminal && size >= (std::size_t{1} << 23)) std::fprintf(stderr, "\r\033[K");
+    const double transforming = seconds_since(started);
     fftdemo_plan_destroy(plan);
 
+    started = Clock::now();
     Destination destination(options.output);
     if (!destination.open(error)) return fail(error);
     std::FILE* out = destination.stream();
@@ -110,6 +120,10 @@ int run(const Options& options) {
         write_values(out, values, options.format, progress);
     }
     if (!destination.commit(error)) return fail(error);
+    if (options.timings) {
+        std::fprintf(stderr, "fftdemo-transform: read %.6f s, transform %.6f s, write %.6f s\n", reading, transforming,
+                     seconds_since(started));
+    }
     return 0;
 }
 

@@ -38,6 +38,7 @@ const char* usage_text() {
            "  --format F          table (default), csv (index,re,im) or binary (raw float64)\n"
            "  --sample-rate HZ    the sample rate, written for the picture tool\n"
            "  -o FILE             write to FILE (through a temporary file and a rename)\n"
+           "  --timings           say on standard error how long reading, transforming and writing took\n"
            "  --help, --version\n"
            "Exit status: 0 done, 1 bad input or a file that cannot be read or written, 2 a usage error.\n";
 }
@@ -78,6 +79,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         } else if (arg == "--version") {
             if (!no_value()) return std::nullopt;
             options.version = true;
+        } else if (arg == "--timings") {
+            if (!no_value()) return std::nullopt;
+            options.timings = true;
         } else if (arg == "--binary") {
             if (!no_value()) return std::nullopt;
             options.binary_input = true;

@@ -23,6 +23,7 @@ struct Options {
     unsigned threads = 1;     // 0: one per processor
     double sample_rate = 0;   // --sample-rate, or the audio file's; 0 where unknown
     Format format = Format::Table;
+    bool timings = false;     // the time of each step, on standard error
     bool help = false;
     bool version = false;
 };

@@ -61,6 +61,12 @@ bool read_all(const std::string& name, std::string& bytes, std::string& error) {
 #ifdef _WIN32
     if (from_stdin) _setmode(_fileno(stdin), _O_BINARY);
 #endif
+    // A file's size is known: its bytes are read into place, with no copy.
+    if (!from_stdin && std::fseek(in, 0, SEEK_END) == 0) {
+        const long size = std::ftell(in);
+        if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+        std::rewind(in);
+    }
     char chunk[1 << 16];
     std::size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
@@ -80,6 +86,13 @@ bool parse_text(const std::string& bytes, std::vector<fftdemo_complex>& values, 
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     std::size_t line_number = 0;
+    // Room for a sample a line, so that the values are never moved.
+    std::size_t lines = 0;
+    for (const char* at = p; (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;
+         ++at) {
+        ++lines;
+    }
+    values.reserve(values.size() + lines + 1);
     progress.start("reading", bytes.size());
     while (p < end) {
         ++line_number;
