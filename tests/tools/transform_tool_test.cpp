@@ -335,6 +335,18 @@ INSTANTIATE_TEST_SUITE_P(
                                "--channel is for audio files, not --binary input"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifdef __linux__
+// Standard input a terminal (script's), no file named: the usage at once,
+// status 2, rather than a wait for typing.
+TEST_F(ToolTest, ATerminalForInputGetsTheUsageAndNoWait) {
+    if (!fs::exists("/usr/bin/script") || !fs::exists("/usr/bin/timeout")) GTEST_SKIP() << "no script(1) or timeout(1)";
+    const std::string command = "/usr/bin/timeout 20 /usr/bin/script -qec '\"" + std::string(FFTDEMO_TRANSFORM_PATH) +
+                                "\"' /dev/null </dev/null >\"" + path("typed") + "\" 2>&1";
+    EXPECT_EQ(exit_status_of(command), 2);
+    EXPECT_NE(read_file(path("typed")).find("usage: fftdemo-transform [options] [FILE]"), std::string::npos);
+}
+#endif
+
 TEST_F(ToolTest, HelpAndVersion) {
     const ToolRun help = run("--help");
     EXPECT_EQ(help.status, 0);
