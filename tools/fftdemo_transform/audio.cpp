@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/fftdemo_transform/reading.h"
@@ -19,7 +20,7 @@ namespace {
 
 // The bytes as a file that libsndfile reads.
 struct MemoryFile {
-    const std::string& bytes;
+    std::string_view bytes;
     sf_count_t position = 0;
 };
 
@@ -52,7 +53,7 @@ sf_count_t tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
 bool reads_audio() { return true; }
 
-bool parse_audio(const std::string& bytes, unsigned channel, Samples& samples, std::string& error, bool& is_audio) {
+bool parse_audio(std::string_view bytes, unsigned channel, Samples& samples, std::string& error, bool& is_audio) {
     SF_VIRTUAL_IO io{length, seek, read, write, tell};
     MemoryFile file{bytes};
     SF_INFO info{};

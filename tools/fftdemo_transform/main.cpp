@@ -42,8 +42,9 @@ bool is_power_of_two(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
 // The samples of the input, in whichever form it is.
 bool read_samples(const Options& options, Samples& samples, std::string& error, Progress& progress) {
-    std::string bytes;
-    if (!read_all(options.input, bytes, error)) return false;
+    Input input;
+    if (!input.read(options.input, error)) return false;
+    const std::string_view bytes = input.bytes();
     if (options.binary_input) return parse_binary(bytes, samples.values, error);
     bool is_audio = false;
     if (reads_audio()) {

@@ -13,6 +13,12 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#elif defined(__unix__)
+#define FFTDEMO_TOOL_MMAP
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "tools/fftdemo_transform/progress.h"
@@ -51,8 +57,33 @@ std::string quoted(std::string_view line) {
 
 }  // namespace
 
-bool read_all(const std::string& name, std::string& bytes, std::string& error) {
+Input::~Input() {
+#ifdef FFTDEMO_TOOL_MMAP
+    if (mapped_ != nullptr) munmap(const_cast<char*>(mapped_), mapped_size_);
+#endif
+}
+
+bool Input::read(const std::string& name, std::string& error) {
     const bool from_stdin = name.empty() || name == "-";
+#ifdef FFTDEMO_TOOL_MMAP
+    // A regular file is parsed where it lies in the page cache, with no copy.
+    if (!from_stdin) {
+        const int descriptor = open(name.c_str(), O_RDONLY);
+        struct stat status {};
+        if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+            void* mapping = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+            close(descriptor);
+            if (mapping != MAP_FAILED) {
+                mapped_ = static_cast<const char*>(mapping);
+                mapped_size_ = static_cast<std::size_t>(status.st_size);
+                madvise(mapping, mapped_size_, MADV_SEQUENTIAL);
+                return true;
+            }
+        } else if (descriptor >= 0) {
+            close(descriptor);
+        }
+    }
+#endif
     std::FILE* in = from_stdin ? stdin : std::fopen(name.c_str(), "rb");
     if (in == nullptr) {
         error = "cannot read '" + name + "': " + std::strerror(errno);
@@ -61,15 +92,9 @@ bool read_all(const std::string& name, std::string& bytes, std::string& error) {
 #ifdef _WIN32
     if (from_stdin) _setmode(_fileno(stdin), _O_BINARY);
 #endif
-    // A file's size is known: its bytes are read into place, with no copy.
-    if (!from_stdin && std::fseek(in, 0, SEEK_END) == 0) {
-        const long size = std::ftell(in);
-        if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
-        std::rewind(in);
-    }
     char chunk[1 << 16];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) buffer_.append(chunk, got);
     const bool failed = std::ferror(in) != 0;
     const int saved = errno;
     if (!from_stdin) std::fclose(in);
@@ -81,7 +106,7 @@ bool read_all(const std::string& name, std::string& bytes, std::string& error) {
     return true;
 }
 
-bool parse_text(const std::string& bytes, std::vector<fftdemo_complex>& values, std::string& error,
+bool parse_text(std::string_view bytes, std::vector<fftdemo_complex>& values, std::string& error,
                 Progress& progress) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
@@ -134,7 +159,7 @@ bool parse_text(const std::string& bytes, std::vector<fftdemo_complex>& values, 
     return true;
 }
 
-bool parse_binary(const std::string& bytes, std::vector<fftdemo_complex>& values, std::string& error) {
+bool parse_binary(std::string_view bytes, std::vector<fftdemo_complex>& values, std::string& error) {
     constexpr std::size_t PAIR = 2 * sizeof(double);
     if (bytes.size() % PAIR != 0) {
         error = "the binary input is truncated: its " + std::to_string(bytes.size()) +

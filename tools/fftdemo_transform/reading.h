@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fftdemo.h"
@@ -20,21 +21,37 @@ struct Samples {
 };
 
 // Every byte of the file `name`, or of standard input where it is empty or
-// "-"; false, with `error` set, when it cannot be read.
-bool read_all(const std::string& name, std::string& bytes, std::string& error);
+// "-": a regular file mapped into memory where the system can, otherwise
+// read into a buffer.
+class Input {
+public:
+    Input() = default;
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // False, with `error` set, when the input cannot be read.
+    bool read(const std::string& name, std::string& error);
+    std::string_view bytes() const { return mapped_ != nullptr ? std::string_view(mapped_, mapped_size_) : buffer_; }
+
+private:
+    std::string buffer_;
+    const char* mapped_ = nullptr;
+    std::size_t mapped_size_ = 0;
+};
 
 // Text: one sample a line, "re" or "re im", the two separated by blanks or a
 // comma; blank lines and lines whose first non-blank is '#' are skipped.
-bool parse_text(const std::string& bytes, std::vector<fftdemo_complex>& values, std::string& error,
+bool parse_text(std::string_view bytes, std::vector<fftdemo_complex>& values, std::string& error,
                 Progress& progress);
 
 // Raw little-endian float64 pairs, re then im.
-bool parse_binary(const std::string& bytes, std::vector<fftdemo_complex>& values, std::string& error);
+bool parse_binary(std::string_view bytes, std::vector<fftdemo_complex>& values, std::string& error);
 
 // Whether the bytes are audio of a format that libsndfile reads; if so, the
 // samples of `channel` (from 1), as real values, and the sample rate. Always
 // false where the program is built without libsndfile.
-bool parse_audio(const std::string& bytes, unsigned channel, Samples& samples, std::string& error,
+bool parse_audio(std::string_view bytes, unsigned channel, Samples& samples, std::string& error,
                  bool& is_audio);
 
 // Whether this build reads audio.
