@@ -28,14 +28,9 @@
 
 #include "fftdemo.h"
 #include "machine.h"
+#include "timing.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 struct Options {
     unsigned first = 16;
@@ -78,27 +73,6 @@ bool parse(int argc, char** argv, Options& options) {
         return false;
     }
     return true;
-}
-
-bool finite_and_normal(const double* values, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (values[i] != 0 && !std::isnormal(values[i])) return false;
-    }
-    return true;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// One timed call after the input is restored.
-template <class Call>
-double timed(double* data, const std::vector<double>& input, Call call) {
-    std::memcpy(data, input.data(), input.size() * sizeof(double));
-    const auto start = Clock::now();
-    call();
-    return seconds_since(start);
 }
 
 // A read and a write of every value, which no compiler may skip: each is

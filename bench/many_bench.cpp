@@ -33,24 +33,9 @@
 
 #include "fftdemo.h"
 #include "machine.h"
+#include "timing.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-bool finite_and_normal(const double* values, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (values[i] != 0 && !std::isnormal(values[i])) return false;
-    }
-    return true;
-}
 
 unsigned affinity_processors() {
     cpu_set_t set;
@@ -117,15 +102,6 @@ std::vector<double> random_values(std::size_t count, unsigned seed) {
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     for (double& x : values) x = value(random);
     return values;
-}
-
-// One timed call after the input is restored.
-template <class Call>
-double timed(double* data, const std::vector<double>& input, Call call) {
-    std::memcpy(data, input.data(), input.size() * sizeof(double));
-    const auto start = Clock::now();
-    call();
-    return seconds_since(start);
 }
 
 // The in-place read+write bandwidth over `bytes`, in GB/s, on `threads`

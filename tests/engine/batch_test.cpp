@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bitwise.h"
+#include "c_plan.h"
 #include "fftdemo.h"
 #include "transform/kernels/kernel.h"
 #include "transform/registry.h"
@@ -18,19 +19,6 @@
 #include "transform/twiddle_table.h"
 
 namespace {
-
-struct PlanDeleter {
-    void operator()(fftdemo_plan* plan) const { fftdemo_plan_destroy(plan); }
-};
-using Plan = std::unique_ptr<fftdemo_plan, PlanDeleter>;
-
-Plan make_plan(std::size_t size) {
-    fftdemo_plan* plan = nullptr;
-    EXPECT_EQ(fftdemo_plan_create(&plan, size), FFTDEMO_OK) << "size " << size;
-    return Plan(plan);
-}
-
-fftdemo_complex* as_c(Complex* data) { return reinterpret_cast<fftdemo_complex*>(data); }
 
 // One batch: `count` arrays of `size` values, `distance` apart, from
 // `offset` values into a buffer; the gaps between them hold values of

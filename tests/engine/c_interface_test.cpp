@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bitwise.h"
+#include "c_plan.h"
 #include "case_names.h"
 #include "fftdemo.h"
 #include "reference_fft.h"
@@ -23,19 +24,6 @@
 namespace {
 
 using transform_kernels::Kernel;
-
-struct PlanDeleter {
-    void operator()(fftdemo_plan* plan) const { fftdemo_plan_destroy(plan); }
-};
-using Plan = std::unique_ptr<fftdemo_plan, PlanDeleter>;
-
-Plan make_plan(std::size_t size) {
-    fftdemo_plan* plan = nullptr;
-    EXPECT_EQ(fftdemo_plan_create(&plan, size), FFTDEMO_OK) << "size " << size;
-    return Plan(plan);
-}
-
-fftdemo_complex* as_c(Complex* data) { return reinterpret_cast<fftdemo_complex*>(data); }
 
 // The engine's table of a size, as the tests give it to each kernel.
 std::vector<Complex> table_of(unsigned log2_size) {

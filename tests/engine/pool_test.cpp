@@ -11,24 +11,12 @@
 #include <vector>
 
 #include "bitwise.h"
+#include "c_plan.h"
 #include "fftdemo.h"
 #include "process.h"
 #include "transform/thread_pool.h"
 
 namespace {
-
-struct PlanDeleter {
-    void operator()(fftdemo_plan* plan) const { fftdemo_plan_destroy(plan); }
-};
-using Plan = std::unique_ptr<fftdemo_plan, PlanDeleter>;
-
-Plan make_plan(std::size_t size) {
-    fftdemo_plan* plan = nullptr;
-    EXPECT_EQ(fftdemo_plan_create(&plan, size), FFTDEMO_OK);
-    return Plan(plan);
-}
-
-fftdemo_complex* as_c(Complex* data) { return reinterpret_cast<fftdemo_complex*>(data); }
 
 #ifndef _WIN32
 double process_cpu_seconds() {

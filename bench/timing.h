@@ -1,0 +1,39 @@
+// What the benchmarks of whole transforms share: the clock, the median of a
+// run's figures, a check that data stay finite and normal, and one timed
+// call after its input is restored, untimed.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+inline double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Whether every value is zero or normal: neither infinite, NaN nor subnormal.
+inline bool finite_and_normal(const double* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (values[i] != 0 && !std::isnormal(values[i])) return false;
+    }
+    return true;
+}
+
+// One timed call after `input` is copied back to `data`, untimed.
+template <class Call>
+double timed(double* data, const std::vector<double>& input, Call call) {
+    std::memcpy(data, input.data(), input.size() * sizeof(double));
+    const auto start = Clock::now();
+    call();
+    return seconds_since(start);
+}
