@@ -1,6 +1,7 @@
 // Reading the input: whole, then parsed from memory with std::from_chars.
 #include "tools/fftdemo_transform/reading.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -26,6 +27,8 @@
 namespace fftdemo_tool {
 
 namespace {
+
+constexpr std::size_t MAX_SAMPLES = std::size_t{1} << 27;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -111,13 +114,10 @@ bool parse_text(std::string_view bytes, std::vector<fftdemo_complex>& values, st
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     std::size_t line_number = 0;
-    // Room for a sample a line, so that the values are never moved.
-    std::size_t lines = 0;
-    for (const char* at = p; (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;
-         ++at) {
-        ++lines;
-    }
-    values.reserve(values.size() + lines + 1);
+    // Room for as many samples as the text could hold (a line is at least two
+    // characters), up to one more than the largest transform: the values are
+    // never moved, and the pages that no sample reaches are never touched.
+    values.reserve(std::min(bytes.size() / 2 + 1, MAX_SAMPLES + 1));
     progress.start("reading", bytes.size());
     while (p < end) {
         ++line_number;
@@ -151,6 +151,10 @@ bool parse_text(std::string_view bytes, std::vector<fftdemo_complex>& values, st
         }
         if (!std::isfinite(value.re) || !std::isfinite(value.im)) {
             error = "line " + std::to_string(line_number) + " holds a value that is not finite: " + quoted(line);
+            return false;
+        }
+        if (values.size() == MAX_SAMPLES + 1) {
+            error = "the input holds more than 2^27 (134217728) samples";
             return false;
         }
         values.push_back(value);
