@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Times the engine of two builds side by side and prints their ratio per size.
 
 Runs the fft_bench of build A and of build B in turns, round after round (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the engine's forward transform, through the process-wide plan (fft)
 // and through a plan of the caller's (fft_with_plan), beside FFTW 3 (in place, planned with
 // FFTW_ESTIMATE and with FFTW_MEASURE) and KissFFT (out of place, as it

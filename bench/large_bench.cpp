@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's C interface beside FFTW 3 from 2^16 points up, where the data
 // leave the caches: one thread, in place, interleaved round by round, so
 // that every library meets the machine in the same state.

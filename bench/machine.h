@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the benchmarks say of the machine they ran on: the processor, and its
 // core clock measured with a chain of dependent additions.
 #pragma once

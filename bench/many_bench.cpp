@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many transforms and many threads: the engine's fftdemo_transform_many
 // beside FFTW 3, in place, interleaved repetition by repetition so that both
 // meet the machine in the same state.

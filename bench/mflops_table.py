@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs fft_bench and prints its figures as a markdown table.
 
 Every case runs R times, the repetitions of all cases interleaved at random so

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The floor for a whole run of fftdemo: a static C program that writes the
    same 102 lines with one call and does nothing else. */
 #include <unistd.h>

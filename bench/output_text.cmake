@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes OUTPUT, a C header that holds the bytes of INPUT as one string,
 # OUTPUT_TEXT: cmake -D INPUT=... -D OUTPUT=... -P output_text.cmake
 file(READ ${INPUT} output_hex HEX)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cycles per butterfly of each pass of the AVX kernel, for the sizes given
 // on the command line (log2 sizes; 10 and 15 by default).
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times whole runs of fftdemo against the floor that process start-up sets, a
 # static C program that writes the same bytes with one call. The two are timed
 # by hyperfine in many short rounds, back to back and taking turns to go

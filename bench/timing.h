@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the benchmarks of whole transforms share: the clock, the median of a
 // run's figures, a check that data stay finite and normal, and one timed
 // call after its input is restored, untimed.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Times fftdemo-transform beside numpy on the same text file: parse, transform, format.
 
 For each size (default 2^20 and 2^24 samples) it writes a file of random

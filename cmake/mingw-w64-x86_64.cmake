@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiles fftdemo.exe and its tests for 64-bit Windows with mingw-w64,
 # and runs what it builds under Wine (tests, and test discovery).
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Whether fftdemo and the start-up floor are linked statically, decided here
 # for both. Linked statically, fftdemo starts in a third of the time: there is
 # no dynamic loader to run and no shared library to map. The option is on by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demonstration run: the signal buffer, the order of the steps, and the
 // one line on standard error when a step fails.
 #include "demo/driver.h"

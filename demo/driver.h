@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demonstration run: load the test signal and print it; transform it and
 // print its spectrum; convert the spectrum to magnitude and phase and print
 // that too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fftdemo: a fast Fourier transform of a built-in 32-sample test signal,
 // printed as three tables. The command line is not read.
 #include <cstdio>

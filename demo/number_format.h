@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the table report renders its two kinds of field.
 //
 // These renderings are the program's own and do not depend on the C library's

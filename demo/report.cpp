@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table report: each line built in a buffer and written with one call,
 // CR LF at its end.
 #include "demo/report.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table report: a header line, one row per value and a blank line.
 //
 // The header is "  no.   real\timaginary" (with a real tab); a row is the row

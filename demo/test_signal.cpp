@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in test signal: 32 real parts with two decimals, imaginary parts
 // all zero.
 #include "demo/test_signal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in test signal: 32 complex samples, real values with two decimals
 // and imaginary parts all zero.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A C++ program on the 16-bit interface, transform/fft.h: the process-wide
 // plan, then plans of the program's own. Exits 0 when every result is as
 // worked by hand: an impulse gives 1 in every bin, and the inverse of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A C++ program on fftdemo.h, beside a C library that defines a macro named
 // Complex (Xlib): fftdemo.h declares no global name but its own, so the two
 // stand together. Prints the magnitude and phase of the first bins of an

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C99 program on fftdemo.h: the spectrum of a cosine of 2^20 points, and
  * the way back. Prints the bin that holds the cosine and the largest error
  * of the round trip; exits 0 when both are as they should be. */

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Draws fftdemo's three tables: the signal, its magnitude spectrum and its phase.
 
 Reads the output of fftdemo, or of fftdemo-transform --all, from a file or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reversal of an index's low bits, the one routine behind every bit
 // reversal in the engine: the plan's `bit_reverse`, the compile-time lists
 // of the reordering, and the placement of values by the last pass.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface: plans of any power of two to 2^30, in one block of the
 // heap each, and the same kernels and polar form as the C++ interface.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's constants of the circle, as doubles.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fftdemo's transform engine: an in-place radix-2 fast Fourier transform of
 // complex doubles, its twiddle plan, and the conversion to polar form.
 //

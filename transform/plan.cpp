@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plans: the twiddle table for one size, in a plan of the caller's or in the
 // process-wide one, and the bit reversal of indices over the latter's width.
 #include <cstdlib>

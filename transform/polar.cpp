@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Magnitude and phase of complex values, in place.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twiddles of the last two stages, laid out for the lanes: a part of the
 // plan's block that the plan fills and the kernels' last pass reads.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list of the engine's kernels and the choice of the fastest.
 #include "transform/registry.h"
 

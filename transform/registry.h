@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry of the engine's kernels. Each kernel runs the unscaled
 // transform of every size with its own instructions, all with the same bits
 // as results; the transform uses the fastest that this machine can run, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pool: a list of the calls that want helpers, and threads that sleep
 // until one is there. A call lives on its caller's stack; the pool's mutex
 // guards the list and each call's count of the helpers inside it, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's threads: one pool for the process, which runs the tasks of a
 // call on the caller's thread and on as many of its own as the call asks.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transform: the kernel's unscaled transform of the plan's size, then
 // the scaling of the inverse; with a plan of the caller's or the process-wide
 // one, and the fastest kernel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole transform with a kernel of the caller's choice: what both
 // interfaces run with the fastest kernel, and the tests with each.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twiddle table: the platform's cosine and sine of each entry's angle.
 #include "transform/twiddle_table.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twiddle table of one size, the one thing a plan holds: what both
 // interfaces build, in a block of the caller's allocation.
 #pragma once

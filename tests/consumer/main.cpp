@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Transforms an 8-point impulse and checks that every bin holds 1; exits 0
 // when it does.
 #include <cstdio>

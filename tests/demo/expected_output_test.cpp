@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the expected output file against an independent computation: the
 // signal itself, its spectrum by the long-double DFT, and that spectrum's
 // magnitude and phase by std::atan2, each to the eighth decimal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes every allocation of the project's code fail for the whole life of the
 // process: linked into a copy of fftdemo that cannot allocate its table.
 #include "failing_allocation.h"

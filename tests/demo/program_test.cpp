@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built fftdemo as a process and reads what it writes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table report written to a stream: its header, rows, blank line and
 // CR LF line ends.
 #include "demo/report.h"

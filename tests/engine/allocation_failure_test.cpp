@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run and the plan when the twiddle table cannot be allocated, and the
 // release of the table, through hooks behind malloc and free.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many transforms in one call and one transform on many threads: every
 // array's result against the same array transformed alone on one thread,
 // bit for bit, for every thread count, batch count, distance and start; with

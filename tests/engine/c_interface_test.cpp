@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface: every size's bits against the plain transcription, with
 // every kernel; the same bits as the C++ interface where both have the size;
 // accuracy against long double; and a status, with nothing changed, for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every kernel of the engine that this machine can run gives the bits of the
 // plain transcription, at every size, in both directions and on input that
 // holds signed zeros and infinities. Where a result is NaN, a NaN matches it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A pool whose threads cannot be started: pthread_create fails in this test
 // program, after the number of starts it is allowed, so std::thread throws.
 // Every call must still transform everything, with the bits of one thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transform against a long-double DFT, on the test signal, at the edges of
 // the plan, and in each direction.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A process whose first transform is raced to by many threads at once: they
 // wait at a barrier for each other, then all transform at the same moment,
 // so that every one of them may meet the registry before the kernel is

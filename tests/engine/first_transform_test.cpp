@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first transform of a process, raced to by many threads: in each of
 // many fresh processes, every thread gets the plain transcription's bits and
 // the processor is asked once (the checker is first_transform_race.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The large sizes, too slow and too big for the suite: for each log2 size on
 // the command line, random data through the C interface forward and inverse,
 // each bit for bit against the plain transcription with the same table, and,

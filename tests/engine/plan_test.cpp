@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plan: bit reversal over its width, the order of the table's angles, and
 // the plans that fft_init refuses.
 #include <gtest/gtest.h>

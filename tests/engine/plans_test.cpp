@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plans of the caller's: several sizes alive at once, and transforms from
 // several threads at once, all with the bits of the plain transform.
 #include <gtest/gtest.h>

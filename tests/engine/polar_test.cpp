@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The polar conversion: the axes of either sign of zero, the four quadrants,
 // and the conversion of a whole buffer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Transforms on eight threads, checks the bits against one thread, and
 // returns from main with the pool's threads waiting for work. Its status is 0
 // when the bits were the same and the program ended cleanly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pool of threads: it starts nothing for one thread, sleeps when idle,
 // serves several callers at once with each one's own bits, and lets a
 // program end while its threads wait.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the exactness tests share: their inputs, random values, signed zeros
 // and infinities, and the comparison bit for bit, a NaN matching a NaN.
 #pragma once

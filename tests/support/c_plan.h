@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plans of the C interface as the tests hold them: released when they go,
 // made with a check that they were.
 #pragma once

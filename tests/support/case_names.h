@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names for the cases of parameterised tests, so that a listing reads
 // "Cases/ToPolar.GivesMagnitudeAndPhase/negative_real_axis" rather than the
 // bytes of a case.

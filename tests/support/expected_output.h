@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's whole expected output, kept in tests/data/expected_output.txt.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hooks behind malloc and free for the allocation tests.
 #include "failing_allocation.h"
 

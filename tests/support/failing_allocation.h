@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test binary linked with -Wl,--wrap=malloc,--wrap=free sends every call to
 // malloc and free from the project's own code through hooks: malloc can be
 // told to fail, and free remembers what it released.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for tests of the engine's process-wide plan: each test starts from
 // the empty plan and releases the table that the plan holds at its end.
 #pragma once

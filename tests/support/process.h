@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a command line through the system's shell and gives its exit status.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An independent oracle: the discrete Fourier transform summed term by term
 // in long double, and helpers to compare the engine's results with it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transform written out plainly, one operation after another as the
 // engine's arithmetic is defined: a division k / span for every butterfly to
 // find its twiddle, and a bit-by-bit reversal for every index of the

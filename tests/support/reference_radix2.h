@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An independent oracle for the large sizes, where a DFT is too slow: the
 // radix-2 transform in long double, with its own twiddles from the long
 // double cosine and sine, and the error of the engine's results against it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for tests that read what a function or a program writes.
 #pragma once
 

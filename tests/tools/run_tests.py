@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs the tests of the companion tools (ctest calls it).
 
 Exits 77, which ctest reads as skipped, with the reason on standard output,

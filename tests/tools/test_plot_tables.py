@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Tests of tools/plot_tables.py: the picture of the real output, the values its
 reader takes from the tables, and the one-line refusals of bad input.
 

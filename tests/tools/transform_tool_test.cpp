@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fftdemo-transform run as a process: its results against the engine's own
 // transform of the same values, bit for bit, in every input and output form;
 // the way back within a few ulps; and a table of bad inputs and command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Audio input through libsndfile, from the bytes in memory, so that a file
 // and standard input are read alike.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fftdemo-transform: the transform of the user's own samples, read from a
 // file or standard input, with fftdemo's engine through its C interface.
 // Every input is read and checked before anything is written, so that bad

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line, option by option; a value may follow its option as the
 // next argument or after '='.
 #include "tools/fftdemo_transform/options.h"

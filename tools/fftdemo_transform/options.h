@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fftdemo-transform's command line: what it reads, what it computes and how
 // it writes it. Parsing gives the options, or the one line that says what is
 // wrong with the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/fftdemo_transform/progress.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Progress of long work on standard error, where it is a terminal: a line
 // that names the step and its percentage, shown once the step has taken a
 // second, and cleared when it ends.

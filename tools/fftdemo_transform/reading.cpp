@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the input: whole, then parsed from memory with std::from_chars.
 #include "tools/fftdemo_transform/reading.h"
 

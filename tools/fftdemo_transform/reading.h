@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The samples of the input: its bytes read whole, then taken as audio (where
 // libsndfile is built in and knows the format), as raw float64 pairs, or as
 // text. Every sample is checked to be finite. A failure gives the one line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three output forms, each written in chunks of a buffer of its own.
 #include "tools/fftdemo_transform/writing.h"
 

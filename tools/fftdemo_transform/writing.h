@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output: tables as fftdemo prints them (its columns and CR LF line
 // ends, the row number in full), CSV (index,re,im, each number in the
 // shortest digits that read back to the same double, LF line ends), or raw

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* fftdemo's transform engine for C and C++: the in-place radix-2 fast
  * Fourier transform of complex doubles, at every power of two from 1 to 2^30
  * points, and the conversion to polar form.

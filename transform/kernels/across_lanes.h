@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small transforms side by side: one transform in each lane of the kernel's
 // registers, four at a time with AVX. Each lane runs the operations of the
 // transform one value at a time, on its own transform's values, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The AVX kernel, four complex values at a time, compiled for AVX and called
 // only where the processor has it. Nothing here has external linkage but the
 // table, so that no AVX code stands in for an inline function of another

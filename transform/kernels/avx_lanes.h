@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AVX lanes for the kernels: four complex values at a time in 256-bit
 // registers, held split, their real parts in one register and their
 // imaginary parts in another, so that each operation of a butterfly is one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every kernel's source file defines: the unscaled transform of each
 // size, run with that kernel's instructions. The registry lists them.
 #pragma once

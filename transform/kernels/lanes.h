@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a kernel's lanes must offer, as concepts that the compiler checks: the
 // arithmetic on WIDTH complex values at a time, and, for lanes wider than
 // one value, the last two stages, whose groups are narrower than the lanes.

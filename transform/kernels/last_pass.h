@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The last pass: the last two stages and the reordering together, for lanes
 // wider than one value.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pass bodies: the butterflies of one, two or three stages on the groups
 // of one pass of the plan (pass_plan.h), with the lanes' arithmetic. A body
 // runs the same operations on the same values as the stages one after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pass plan: which passes over memory a transform of 2^log2_size values
 // runs, how many stages each takes and on which groups, for lanes of a given
 // width. It is data, computed from the size alone; a kernel's executor walks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transform in passes over memory, the form of every size above the
 // straight-line ones: the kernel's pass plan walked with its pass bodies,
 // then the last pass, which leaves the values in natural order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable kernel: plain C++, one complex value at a time, on every
 // platform.
 #include "transform/kernels/scalar_lanes.h"

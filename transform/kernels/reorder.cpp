@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reordering of the portable kernel: listed exchanges for small sizes,
 // tiles through a buffer on the stack above.
 #include "transform/kernels/reorder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable kernel's reordering, which ends its transforms in passes: the
 // butterfly stages leave the values in bit-reversed order, and exchanging
 // each element with the one at its bit-reversed index puts them back in

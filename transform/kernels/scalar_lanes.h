@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Portable lanes for the stages: one complex value at a time, in plain C++.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which code runs which size, by one rule for every kernel: one point is its
 // own transform; sizes too small to fill the kernel's lanes run straight
 // through on one value at a time; the kernel's lanes run straight through up

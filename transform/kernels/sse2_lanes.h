@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SSE2 lanes for the kernels: two neighbouring complex values at a time, held
 // split, their real parts in one register and their imaginary parts in
 // another, so that each operation of a butterfly is one instruction for both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small transforms straight through: every value loaded once into a
 // register, the stages run on the registers one after another, with no pass
 // loop, and every value stored once at its place in natural order. The
