@@ -62,7 +62,7 @@ def main():
     args = parser.parse_args()
 
     if not os.path.isfile(args.bench) or not os.access(args.bench, os.X_OK):
-        fail(f"{args.bench} is not an executable file; build the target fft_bench first")
+        fail(f"{args.bench} is not an executable file; build the target fftdemo_fft_bench first")
     if args.repetitions < 1 or args.min_time <= 0:
         fail("--repetitions must be at least 1 and --min-time above 0")
 
