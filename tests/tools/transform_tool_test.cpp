@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef FFTDEMO_TOOL_SNDFILE
@@ -182,6 +184,28 @@ TEST_F(ToolTest, ForwardThenInverseGivesTheInputBack) {
         EXPECT_NEAR(result[i].im, values[i].im, tolerance) << i;
     }
 }
+
+#ifdef __linux__
+// An output that is not a regular file is written in place, not replaced
+// by a rename: a pipe stays a pipe, and the reader gets every byte.
+TEST_F(ToolTest, AnOutputThatIsNotARegularFileIsWrittenInPlace) {
+    const std::string pipe = path("pipe");
+    ASSERT_EQ(exit_status_of("mkfifo \"" + pipe + "\""), 0);
+    // The reader gives up after 20 s, should nothing ever open the pipe to write.
+    const std::string command = "( timeout 20 cat \"" + pipe + "\" >\"" + path("read") + "\" 2>/dev/null </dev/null & ) ; \"" +
+                                std::string(FFTDEMO_TRANSFORM_PATH) + "\" --format csv -o \"" + pipe + "\" <\"" +
+                                path("in") + "\"";
+    write("in", "1\n1\n");
+    ASSERT_EQ(exit_status_of(command), 0);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    for (int tries = 0; tries < 100 && read_file(path("read")).size() < 20; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(read_file(path("read")), "index,re,im\n0,2,0\n1,0,0\n");
+    // in, pipe and read: no temporary file beside the pipe.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+#endif
 
 TEST_F(ToolTest, PaddingSaysSoAndTransformsThePaddedSignal) {
     const ToolRun result = run("--pad --format csv", "1\n2\n3\n4\n5\n");

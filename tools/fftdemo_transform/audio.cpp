@@ -89,7 +89,7 @@ bool parse_audio(std::string_view bytes, unsigned channel, Samples& samples, std
 
 bool reads_audio() { return false; }
 
-bool parse_audio(const std::string&, unsigned, Samples&, std::string&, bool& is_audio) {
+bool parse_audio(std::string_view, unsigned, Samples&, std::string&, bool& is_audio) {
     is_audio = false;
     return false;
 }

@@ -82,6 +82,18 @@ bool Destination::open(std::string& error) {
         stream_ = stdout;
         return true;
     }
+    // Something that is not a regular file (/dev/null, a pipe, a terminal)
+    // is written in place: a rename would replace it with a file.
+    std::error_code ignored;
+    const auto status = std::filesystem::status(name_, ignored);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        stream_ = std::fopen(name_.c_str(), "wb");
+        if (stream_ == nullptr) {
+            error = "cannot write '" + name_ + "': " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
     // A name of its own beside the file, so that the rename stays on one file system.
     std::random_device random;
     temporary_ = name_ + ".tmp-" + std::to_string(random()) + std::to_string(random());

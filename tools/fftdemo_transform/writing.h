@@ -4,7 +4,8 @@
 // shortest digits that read back to the same double, LF line ends), or raw
 // little-endian float64 pairs; to standard output, or to a file through a
 // temporary file in its directory and a rename, so that a file is either
-// whole or not there.
+// whole or not there (what is not a regular file, /dev/null or a pipe, is
+// written in place).
 #pragma once
 
 #include <cstdio>
