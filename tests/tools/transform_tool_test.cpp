@@ -61,7 +61,13 @@ protected:
         std::ostringstream command;
         command << '"' << fs::path(FFTDEMO_TRANSFORM_PATH).make_preferred().string() << "\" " << arguments << " <\""
                 << in << "\" >\"" << path("stdout") << "\" 2>\"" << path("stderr") << '"';
-        return {exit_status_of(command.str()), read_file(path("stdout")), read_file(path("stderr"))};
+        const int status = exit_status_of(command.str());
+        std::string err = read_file(path("stderr"));
+#ifdef _WIN32
+        // Standard error is a text stream there: its lines end in CR LF.
+        err.erase(std::remove(err.begin(), err.end(), '\r'), err.end());
+#endif
+        return {status, read_file(path("stdout")), err};
     }
 
     fs::path dir_;

@@ -10,14 +10,13 @@
 #include <vector>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include <fcntl.h>
 #include <io.h>
-#define FFTDEMO_ISATTY _isatty
-#define FFTDEMO_FILENO _fileno
+#include <windows.h>
 #else
 #include <unistd.h>
-#define FFTDEMO_ISATTY isatty
-#define FFTDEMO_FILENO fileno
 #endif
 
 #include "fftdemo.h"
@@ -40,6 +39,19 @@ int fail(const std::string& message) {
 }
 
 bool is_power_of_two(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+// Whether the stream is a terminal that someone types at or reads. On
+// Windows only a console counts: the C runtime's _isatty also says yes for
+// the NUL device and other character devices.
+bool is_terminal(std::FILE* stream) {
+#ifdef _WIN32
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
+}
 
 // The samples of the input, in whichever form it is.
 bool read_samples(const Options& options, Samples& samples, std::string& error, Progress& progress) {
@@ -65,7 +77,7 @@ using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 int run(const Options& options) {
-    const bool terminal = FFTDEMO_ISATTY(FFTDEMO_FILENO(stderr)) != 0;
+    const bool terminal = is_terminal(stderr);
     Progress progress(terminal);
     Samples samples;
     std::string error;
@@ -150,7 +162,7 @@ int main(int argc, char** argv) {
                     reads_audio() ? ", audio through libsndfile" : "");
         return 0;
     }
-    if ((options->input.empty() || options->input == "-") && FFTDEMO_ISATTY(FFTDEMO_FILENO(stdin))) {
+    if ((options->input.empty() || options->input == "-") && is_terminal(stdin)) {
         // Nothing is piped in: say how to use it rather than wait for typing.
         std::fputs(usage_text(), stderr);
         return USAGE_ERROR;
