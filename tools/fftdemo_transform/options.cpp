@@ -21,6 +21,24 @@ bool parse_positive(std::string_view text, double& value) {
     return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value > 0;
 }
 
+// The options that only turn something on, and what each turns on.
+struct Flag {
+    std::string_view name;
+    bool Options::*member;
+};
+constexpr Flag FLAGS[] = {
+    {"--help", &Options::help},       {"-h", &Options::help},         {"--version", &Options::version},
+    {"--timings", &Options::timings}, {"--binary", &Options::binary_input}, {"--pad", &Options::pad},
+    {"--inverse", &Options::inverse}, {"--polar", &Options::polar},    {"--all", &Options::all},
+};
+
+bool Options::*flag_named(std::string_view name) {
+    for (const Flag& flag : FLAGS) {
+        if (flag.name == name) return flag.member;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 const char* usage_text() {
@@ -68,36 +86,13 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             value = argv[++i];
             return true;
         };
-        auto no_value = [&]() -> bool {
-            if (!has_inline_value) return true;
-            error = "option " + std::string(arg) + " takes no value";
-            return false;
-        };
 
-        if (arg == "--help" || arg == "-h") {
-            if (!no_value()) return std::nullopt;
-            options.help = true;
-        } else if (arg == "--version") {
-            if (!no_value()) return std::nullopt;
-            options.version = true;
-        } else if (arg == "--timings") {
-            if (!no_value()) return std::nullopt;
-            options.timings = true;
-        } else if (arg == "--binary") {
-            if (!no_value()) return std::nullopt;
-            options.binary_input = true;
-        } else if (arg == "--pad") {
-            if (!no_value()) return std::nullopt;
-            options.pad = true;
-        } else if (arg == "--inverse") {
-            if (!no_value()) return std::nullopt;
-            options.inverse = true;
-        } else if (arg == "--polar") {
-            if (!no_value()) return std::nullopt;
-            options.polar = true;
-        } else if (arg == "--all") {
-            if (!no_value()) return std::nullopt;
-            options.all = true;
+        if (bool Options::*flag = flag_named(arg)) {
+            if (has_inline_value) {
+                error = "option " + std::string(arg) + " takes no value";
+                return std::nullopt;
+            }
+            options.*flag = true;
         } else if (arg == "--channel") {
             if (!take_value()) return std::nullopt;
             if (!parse_unsigned(value, options.channel) || options.channel == 0) {
