@@ -24,10 +24,7 @@ void scale(Complex* data, std::size_t begin, std::size_t end, double reciprocal)
 
 double reciprocal_of_size(unsigned log2_size) { return 1.0 / static_cast<double>(std::size_t{1} << log2_size); }
 
-// A batch is shared out in this many parts for each thread, whole
-// transforms each, so that a thread that is slowed down holds the others up
-// by a small part only.
-constexpr std::size_t PARTS_PER_THREAD = 4;
+using transform_kernels::PARTS_PER_THREAD;  // a batch's parts are whole transforms
 // Below this many values a batch is not worth a second thread.
 constexpr std::size_t SHARED_MIN_VALUES = std::size_t{1} << 13;
 

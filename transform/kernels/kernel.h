@@ -30,6 +30,11 @@ using UnscaledParallel = void (*)(Complex* data, unsigned log2_size, const Compl
                                   double sine_factor, unsigned threads);
 constexpr unsigned PARALLEL_MIN_LOG2 = 18;
 
+// On several threads, work is cut into this many parts for each thread (the
+// parts of a pass, or the transforms of a batch), so that a thread that is
+// slowed down holds the others up by a small part only.
+constexpr std::size_t PARTS_PER_THREAD = 4;
+
 // A kernel's unscaled transform for every size, by log2 size (size_rule.h
 // says which code runs which size), its batches, and its transform on
 // several threads.

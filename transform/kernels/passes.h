@@ -36,11 +36,6 @@ constexpr bool every_plan_runs_every_stage_once() {
 }
 
 // The stages left after the plan's passes, and the reordering.
-// On several threads, the work of a pass is cut into this many parts for
-// each thread, so that a thread that is slowed down holds the others up by
-// a small part only.
-constexpr unsigned PARTS_PER_THREAD = 4;
-
 template <Lanes L>
 void last_pass(Complex* data, unsigned log2_size, const Complex* twiddles, const typename L::Factor& factor,
                unsigned threads = 1) {
@@ -50,7 +45,7 @@ void last_pass(Complex* data, unsigned log2_size, const Complex* twiddles, const
             pass.run(data, log2_size);
             return;
         }
-        const std::size_t parts = std::size_t{PARTS_PER_THREAD} * threads;
+        const std::size_t parts = transform_kernels::PARTS_PER_THREAD * threads;
         transform_threads::for_each_task(threads, parts, [&](std::size_t part) {
             pass.run_part(data, log2_size, part, parts);
         });
@@ -82,7 +77,7 @@ void transform_in_passes_in_parallel(Complex* data, unsigned log2_size, const Co
     const auto factor = L::factor(sine_factor);
     const PassBodies<L> bodies(twiddles, factor);
     const PassPlan& plan = PASS_PLANS<L>.of[log2_size];
-    const std::size_t wanted = std::size_t{PARTS_PER_THREAD} * threads;
+    const std::size_t wanted = transform_kernels::PARTS_PER_THREAD * threads;
 
     unsigned level = 0;
     std::size_t blocks = 1;
