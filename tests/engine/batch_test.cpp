@@ -17,7 +17,6 @@
 #include "transform/kernels/kernel.h"
 #include "transform/registry.h"
 #include "transform/transform.h"
-#include "transform/twiddle_table.h"
 
 namespace {
 
@@ -111,8 +110,7 @@ TEST(EveryKernel, BatchesAndThreadsGiveTheBitsOfTheTransformAlone) {
         if (!kernel.available()) continue;
         for (unsigned log2_size : {1u, 2u, 3u, 4u, 6u, transform_kernels::PARALLEL_MIN_LOG2}) {
             const std::size_t n = std::size_t{1} << log2_size;
-            std::vector<Complex> table(transform_table::table_bytes(log2_size) / sizeof(Complex));
-            transform_table::fill_table(table.data(), log2_size);
+            const std::vector<Complex> table = table_of(log2_size);
             for (std::size_t count : {1u, 3u, 9u}) {
                 for (unsigned threads : {1u, 3u}) {
                     const std::size_t distance = n + 1;

@@ -20,18 +20,10 @@
 #include "reference_fft.h"
 #include "reference_radix2.h"
 #include "transform/transform.h"
-#include "transform/twiddle_table.h"
 
 namespace {
 
 using transform_kernels::Kernel;
-
-// The engine's table of a size, as the tests give it to each kernel.
-std::vector<Complex> table_of(unsigned log2_size) {
-    std::vector<Complex> block(transform_table::table_bytes(log2_size) / sizeof(Complex));
-    transform_table::fill_table(block.data(), log2_size);
-    return block;
-}
 
 class EverySize : public testing::TestWithParam<unsigned> {};
 
