@@ -78,6 +78,11 @@ void transform_kernels::transform_many_with(const Kernel& kernel, unsigned log2_
     // Otherwise they share the batch, whole transforms each.
     const std::size_t parts =
         threads > 1 && count > 1 && count * size >= SHARED_MIN_VALUES ? std::min(count, PARTS_PER_THREAD * threads) : 1;
+    if (parts == 1) {
+        // On the caller's thread alone, as fftdemo_transform runs: no task call.
+        run_batch(kernel, log2_size, table, data, count, distance, direction);
+        return;
+    }
     transform_threads::for_each_task(threads, parts, [&](std::size_t part) {
         const std::size_t first = count / parts * part + std::min(part, count % parts);
         const std::size_t n = count / parts + (part < count % parts ? 1 : 0);
