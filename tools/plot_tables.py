@@ -267,9 +267,7 @@ def read_line_by_line(text):
     for index, name in enumerate(TABLES):
         line = lines.take("the header of the " + name + " table")
         if line != header:
-            forms = f"{HEADER!r}" if index > 0 and not csv else f"{header!r}"
-            if index == 0:
-                forms = f"{HEADER!r} (or {CSV_HEADER!r})"
+            forms = f"{HEADER!r} (or {CSV_HEADER!r})" if index == 0 else repr(header)
             lines.refuse(line, f"the header {forms} of the {name} table")
         if csv:
             values = read_rows(lines, name, size, csv_row, ends_at_end=index == len(TABLES) - 1)
