@@ -49,14 +49,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0],
                                      epilog="Example: bench/ab_table.py /tmp/before/bench/fft_bench "
                                             "build/bench/fft_bench")
-    parser.add_argument("a", help="fft_bench of the build before (A)")
-    parser.add_argument("b", help="fft_bench of the build after (B)")
+    # The programs are checked after parsing, so that a mistyped option is
+    # reported as such.
+    parser.add_argument("a", nargs="?", help="fft_bench of the build before (A)")
+    parser.add_argument("b", nargs="?", help="fft_bench of the build after (B)")
     parser.add_argument("--rounds", type=int, default=15, help="runs of each build (default 15)")
     parser.add_argument("--min-time", type=float, default=0.05,
                         help="seconds each size lasts at least in a run (default 0.05)")
     parser.add_argument("--core", type=int, default=2, help="the core to pin to (default 2; -1: none)")
     parser.add_argument("--cases", default="engine", help="the benchmark's cases to time (default engine)")
     args = parser.parse_args()
+    if args.b is None:
+        parser.error("name two fft_bench programs, A and B")
 
     for bench in (args.a, args.b):
         if not os.path.isfile(bench) or not os.access(bench, os.X_OK):

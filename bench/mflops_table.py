@@ -54,12 +54,16 @@ def run_with_progress(command, seconds_hint):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0],
                                      epilog="Example: bench/mflops_table.py build/bench/fft_bench")
-    parser.add_argument("bench", help="the fft_bench executable of a build")
+    # The program is checked after parsing, so that a mistyped option is
+    # reported as such.
+    parser.add_argument("bench", nargs="?", help="the fft_bench executable of a build")
     parser.add_argument("--repetitions", type=int, default=7,
                         help="runs of every case, interleaved at random (default 7)")
     parser.add_argument("--min-time", type=float, default=0.05,
                         help="seconds each run of a case lasts at least (default 0.05)")
     args = parser.parse_args()
+    if args.bench is None:
+        parser.error("name the fft_bench executable of a build (build/bench/fft_bench)")
 
     if not os.path.isfile(args.bench) or not os.access(args.bench, os.X_OK):
         fail(f"{args.bench} is not an executable file; build the target fftdemo_fft_bench first")

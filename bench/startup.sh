@@ -8,15 +8,19 @@
 # medians; the medians of all runs are shown too.
 set -euo pipefail
 
-usage="usage: bench/startup.sh [BUILD_DIR [ROUNDS [RUNS_PER_ROUND]]]   (defaults: build 30 200)"
-case "${1:-}" in
-    -h|--help)
-        echo "$usage"
-        echo "Times fftdemo against bench/output_floor of the same build with hyperfine; prints their ratio."
-        exit 0 ;;
-    -*) echo "startup.sh: unknown option '$1'; $usage" >&2; exit 2 ;;
-esac
-build=${1:-build}
+usage="usage: bench/startup.sh [BUILD_DIR [ROUNDS [RUNS_PER_ROUND]]]   (defaults: the repository's build, 30, 200)"
+for argument in "$@"; do
+    case "$argument" in
+        -h|--help)
+            echo "$usage"
+            echo "Times fftdemo against bench/output_floor of the same build with hyperfine; prints their ratio."
+            echo "A BUILD_DIR given is taken from the current folder; without one, the build folder beside bench/."
+            exit 0 ;;
+        -*) echo "startup.sh: unknown option '$argument'; $usage" >&2; exit 2 ;;
+    esac
+done
+[ "$#" -le 3 ] || { echo "startup.sh: too many arguments ($#); $usage" >&2; exit 2; }
+build=${1:-$(cd "$(dirname "$0")/.." && pwd)/build}
 rounds=${2:-30}
 runs=${3:-200}
 

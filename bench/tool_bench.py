@@ -65,10 +65,14 @@ def time_numpy(numpy, source, target):
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0],
                                      epilog="Example: bench/tool_bench.py build/fftdemo-transform")
-    parser.add_argument("tool", help="the fftdemo-transform to time")
+    # The program is checked after parsing, so that a mistyped option is
+    # reported as such.
+    parser.add_argument("tool", nargs="?", help="the fftdemo-transform to time")
     parser.add_argument("--sizes", default="20,24", help="log2 sizes, comma-separated (default 20,24)")
     parser.add_argument("--rounds", type=int, default=3, help="rounds of each (default 3)")
     args = parser.parse_args(argv)
+    if args.tool is None:
+        parser.error("name the fftdemo-transform to time (build/fftdemo-transform)")
     if not (os.path.isfile(args.tool) and os.access(args.tool, os.X_OK)):
         print(f"tool_bench.py: {args.tool} is not an executable fftdemo-transform", file=sys.stderr)
         return 2

@@ -382,13 +382,16 @@ def main(argv=None):
         description=__doc__.splitlines()[0],
         epilog="Example: ./build/fftdemo | tools/plot_tables.py -o fftdemo.png")
     parser.add_argument("input", nargs="?", help="fftdemo's output (default: standard input)")
-    parser.add_argument("-o", "--output", required=True,
+    # -o is checked after parsing, so that a mistyped option is reported as such.
+    parser.add_argument("-o", "--output",
                         help="the picture to write: NAME.png, or NAME.svg for SVG")
     parser.add_argument("--sample-rate", type=float, metavar="HZ",
                         help="the sample rate: the axes in seconds and hertz (an input's own "
                              "'# sample_rate' line gives it too)")
     parser.add_argument("--db", action="store_true", help="the magnitude in decibels")
     args = parser.parse_args(argv)
+    if args.output is None:
+        parser.error("-o/--output is missing: the picture to write")
     if args.sample_rate is not None and not (math.isfinite(args.sample_rate) and args.sample_rate > 0):
         return fail(f"--sample-rate {args.sample_rate:g}: a rate in hertz above 0")
 

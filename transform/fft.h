@@ -22,8 +22,10 @@
 #include <cstdint>
 
 // What the engine's library exports: the functions below and `fft_plan`, and
-// nothing else of it.
-#if defined(__GNUC__) && !defined(_WIN32)
+// nothing else of it (on Windows, the DLL marks them while it is built).
+#if defined(_WIN32) && defined(FFTDEMO_BUILDING_DLL)
+#define FFTDEMO_API __declspec(dllexport)
+#elif defined(__GNUC__) && !defined(_WIN32)
 #define FFTDEMO_API __attribute__((visibility("default")))
 #else
 #define FFTDEMO_API

@@ -7,7 +7,8 @@
  * IEEE 754 double operations, on every processor and with every kernel.
  *
  * Every name here starts with fftdemo_ or FFTDEMO_, and the header includes
- * only C headers, so that it stands beside any other library's.
+ * only <stddef.h> and its own version header (FFTDEMO_VERSION_MAJOR, _MINOR
+ * and _PATCH), so that it stands beside any other library's.
  *
  * Threads: a plan does not change once it is created. Any number of threads
  * may transform with one plan at once, each on its own data. A plan must not
@@ -20,11 +21,13 @@
 
 #include <stddef.h>
 
-#define FFTDEMO_VERSION_MAJOR 1
-#define FFTDEMO_VERSION_MINOR 2
-#define FFTDEMO_VERSION_PATCH 0
+#include "fftdemo_version.h"
 
-#if defined(_WIN32)
+/* The library exports this header's functions and nothing else of it: on
+ * Windows the DLL marks them as its exports while it is built. */
+#if defined(_WIN32) && defined(FFTDEMO_BUILDING_DLL)
+#define FFTDEMO_EXPORT __declspec(dllexport)
+#elif defined(_WIN32)
 #define FFTDEMO_EXPORT
 #elif defined(__GNUC__)
 #define FFTDEMO_EXPORT __attribute__((visibility("default")))
