@@ -25,8 +25,13 @@ void scale(Complex* data, std::size_t begin, std::size_t end, double reciprocal)
 double reciprocal_of_size(unsigned log2_size) { return 1.0 / static_cast<double>(std::size_t{1} << log2_size); }
 
 using transform_kernels::PARTS_PER_THREAD;  // a batch's parts are whole transforms
-// Below this many values a batch is not worth a second thread.
-constexpr std::size_t SHARED_MIN_VALUES = std::size_t{1} << 13;
+// Below this much work, values times stages, a batch is not worth a second
+// thread: its data sit in the caller's caches, and the other threads fetch
+// them more slowly than the caller transforms them. A 1 MiB batch of 2 points
+// (65536 values, one stage) took 1.22 times as long on 4 threads as on one;
+// of 4 and 8 points, 0.94 to 1.08 times in two runs; of 16 points (2^18
+// value-stages), 0.79 to 0.85 times.
+constexpr std::size_t SHARED_MIN_WORK = std::size_t{1} << 18;
 
 // One transform of 2^log2_size values, from PARALLEL_MIN_LOG2 up, on up to
 // `threads` threads.
@@ -76,8 +81,9 @@ void transform_kernels::transform_many_with(const Kernel& kernel, unsigned log2_
         return;
     }
     // Otherwise they share the batch, whole transforms each.
+    const bool worth_sharing = log2_size > 0 && count * size >= SHARED_MIN_WORK / log2_size;
     const std::size_t parts =
-        threads > 1 && count > 1 && count * size >= SHARED_MIN_VALUES ? std::min(count, PARTS_PER_THREAD * threads) : 1;
+        threads > 1 && count > 1 && worth_sharing ? std::min(count, PARTS_PER_THREAD * threads) : 1;
     if (parts == 1) {
         // On the caller's thread alone, as fftdemo_transform runs: no task call.
         run_batch(kernel, log2_size, table, data, count, distance, direction);

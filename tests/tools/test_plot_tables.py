@@ -74,6 +74,18 @@ class Picture(unittest.TestCase):
         self.assertTrue(run.stdout.startswith(b"usage: plot_tables.py"))
 
 
+    def test_usage_errors_name_what_is_wrong(self):
+        # A mistyped option is named as such, even with -o missing too.
+        cases = [(["--dbb"], b"unrecognized arguments: --dbb"),
+                 (["--dbb", "-o", "x.png"], b"unrecognized arguments: --dbb"),
+                 ([EXPECTED], b"-o/--output is missing")]
+        for arguments, complaint in cases:
+            with self.subTest(arguments=arguments):
+                run = run_tool(arguments)
+                self.assertEqual(run.returncode, 2)
+                self.assertIn(complaint, run.stderr.splitlines()[-1])
+
+
 class Reader(unittest.TestCase):
     def test_the_values_are_the_numbers_of_the_tables(self):
         text = real_output().decode("ascii")
