@@ -152,6 +152,9 @@ struct Refusal {
     int direction;
     int status;
 };
+void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << "count " << c.count << ", distance " << c.distance << ", direction " << c.direction;
+}
 
 class Refusals : public testing::TestWithParam<Refusal> {};
 

@@ -122,6 +122,7 @@ struct BadSize {
     const char* name;
     std::size_t size;
 };
+void PrintTo(const BadSize& c, std::ostream* os) { *os << "size " << c.size; }
 
 class BadSizes : public testing::TestWithParam<BadSize> {};
 
@@ -147,6 +148,9 @@ struct BadTransform {
     bool null_data;
     int direction;
 };
+void PrintTo(const BadTransform& c, std::ostream* os) {
+    *os << (c.null_plan ? "null plan, " : "") << (c.null_data ? "null data, " : "") << "direction " << c.direction;
+}
 
 class BadTransforms : public testing::TestWithParam<BadTransform> {};
 

@@ -282,6 +282,7 @@ struct BadInput {
     std::string input;
     const char* message;
 };
+void PrintTo(const BadInput& c, std::ostream* os) { *os << '"' << c.arguments << '"'; }
 
 #ifdef FFTDEMO_TOOL_SNDFILE
 constexpr const char* CHANNEL_OF_TEXT = "--channel is for audio input, and the input is not audio that libsndfile reads";
@@ -338,6 +339,7 @@ struct BadCommand {
     const char* arguments;
     const char* message;
 };
+void PrintTo(const BadCommand& c, std::ostream* os) { *os << '"' << c.arguments << '"'; }
 
 class BadCommands : public ToolTest, public testing::WithParamInterface<BadCommand> {};
 
