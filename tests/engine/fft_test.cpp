@@ -12,6 +12,7 @@
 #include "demo/test_signal.h"
 #include "fresh_plan.h"
 #include "reference_dft.h"
+#include "test_inputs.h"
 #include "transform/fft.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST_F(Transform, AgreesWithTheDftAtEverySizeUpTo4096) {
         const std::size_t n = std::size_t{1} << log2_size;
         const double bound = EPSILON * std::max(log2_size, 1);
         for (int direction : {FFT_FORWARD, FFT_INVERSE}) {
-            std::vector<Complex> data = random_signal(n, 100 + log2_size);
+            std::vector<Complex> data = make_input(Input::Random, n, 100 + log2_size);
             const auto expected = reference_dft(data, direction);
             EXPECT_EQ(fft(data.data(), direction), 0);
             EXPECT_LE(relative_rms_error(data, expected), bound)
@@ -50,7 +51,7 @@ TEST_F(Transform, LargeSizesRoundTripAndFindAPureTone) {
         const std::size_t n = std::size_t{1} << log2_size;
         const double bound = 2 * EPSILON * log2_size;
 
-        const std::vector<Complex> input = random_signal(n, log2_size);
+        const std::vector<Complex> input = make_input(Input::Random, n, log2_size);
         std::vector<Complex> data = input;
         fft(data.data(), FFT_FORWARD);
         fft(data.data(), FFT_INVERSE);

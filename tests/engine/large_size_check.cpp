@@ -9,26 +9,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "fftdemo.h"
 #include "reference_fft.h"
 #include "reference_radix2.h"
-#include "transform/twiddle_table.h"
+#include "test_inputs.h"
 
 namespace {
 
 constexpr unsigned LONG_DOUBLE_MAX_LOG2 = 24;
-
-std::vector<Complex> random_values(std::size_t n, unsigned seed) {
-    std::mt19937_64 random(seed);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<Complex> values(n);
-    for (Complex& c : values) c = {value(random), value(random)};
-    return values;
-}
 
 bool same_bits(const std::vector<Complex>& a, const std::vector<Complex>& b, std::size_t* where) {
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -44,7 +35,7 @@ bool check(unsigned log2_size, int direction) {
     const std::size_t n = std::size_t{1} << log2_size;
     const char* name = direction == FFTDEMO_FORWARD ? "forward" : "inverse";
     const unsigned seed = 2 * log2_size + (direction == FFTDEMO_FORWARD ? 0 : 1);
-    std::vector<Complex> actual = random_values(n, seed);
+    std::vector<Complex> actual = make_input(Input::Random, n, seed);
     {
         fftdemo_plan* plan = nullptr;
         const int status = fftdemo_plan_create(&plan, n);
@@ -58,9 +49,8 @@ bool check(unsigned log2_size, int direction) {
     std::printf("2^%u %s: transformed; the plain loop next\n", log2_size, name);
     std::fflush(stdout);
     {
-        std::vector<Complex> table(transform_table::table_bytes(log2_size) / sizeof(Complex));
-        transform_table::fill_table(table.data(), log2_size);
-        std::vector<Complex> expected = random_values(n, seed);
+        const std::vector<Complex> table = table_of(log2_size);
+        std::vector<Complex> expected = make_input(Input::Random, n, seed);
         reference_transform(log2_size, table.data(), expected.data(), direction);
         std::size_t where = 0;
         if (!same_bits(actual, expected, &where)) {
@@ -76,7 +66,7 @@ bool check(unsigned log2_size, int direction) {
     }
     std::printf("2^%u %s: the plain loop's bits; long double next\n", log2_size, name);
     std::fflush(stdout);
-    const double error = relative_rms_error(actual.data(), long_double_fft(random_values(n, seed), log2_size, direction));
+    const double error = relative_rms_error(actual.data(), long_double_fft(make_input(Input::Random, n, seed), log2_size, direction));
     const double bound = 2.0 * std::numeric_limits<double>::epsilon() * log2_size;
     std::printf("2^%u %s: relative RMS error %.3g against long double, bound %.3g\n", log2_size, name, error, bound);
     if (!(error < bound)) {

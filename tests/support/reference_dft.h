@@ -6,7 +6,6 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
-#include <random>
 #include <vector>
 
 #include "transform/fft.h"
@@ -45,12 +44,4 @@ inline double relative_rms_error(const std::vector<Complex>& actual,
     }
     return norm == 0 ? static_cast<double>(std::sqrt(error))
                      : static_cast<double>(std::sqrt(error / norm));
-}
-
-inline std::vector<Complex> random_signal(std::size_t n, unsigned seed) {
-    std::mt19937_64 random(seed);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<Complex> signal(n);
-    for (auto& c : signal) c = {value(random), value(random)};
-    return signal;
 }

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// The inputs of the exactness tests, without GoogleTest, so that the
+// stand-alone checks use them too: random values, signed zeros and
+// infinities, and the engine's table of a size, as the tests give it to each
+// kernel.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "transform/fft.h"
+#include "transform/twiddle_table.h"
+
+enum class Input { Random, SignedZeros, ZerosAndInfinities };
+
+inline std::vector<Complex> make_input(Input kind, std::size_t n, unsigned seed) {
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    const double inf = std::numeric_limits<double>::infinity();
+    auto element = [&]() -> double {
+        const unsigned pick = static_cast<unsigned>(random() % 100);
+        switch (kind) {
+            case Input::Random: return value(random);
+            case Input::SignedZeros: return pick < 50 ? 0.0 : -0.0;
+            case Input::ZerosAndInfinities:
+                if (pick < 15) return 0.0;
+                if (pick < 30) return -0.0;
+                if (pick == 30) return inf;
+                if (pick == 31) return -inf;
+                return value(random);
+        }
+        return 0.0;
+    };
+    std::vector<Complex> data(n);
+    for (auto& c : data) c = {element(), element()};
+    return data;
+}
+
+// The engine's table of 2^log2_size points, in a block of its full size.
+inline std::vector<Complex> table_of(unsigned log2_size) {
+    std::vector<Complex> block(transform_table::table_bytes(log2_size) / sizeof(Complex));
+    transform_table::fill_table(block.data(), log2_size);
+    return block;
+}
