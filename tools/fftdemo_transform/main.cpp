@@ -110,11 +110,13 @@ int run(const Options& options) {
     if (status != FFTDEMO_OK) return fail(fftdemo_status_text(status));
     std::vector<fftdemo_complex> signal;
     if (options.all) signal = values;
-    if (terminal && size >= (std::size_t{1} << 23)) std::fprintf(stderr, "fftdemo-transform: transforming\r");
+    // A transform of millions of points takes long enough to be told of.
+    const bool tell_transforming = terminal && size >= (std::size_t{1} << 23);
+    if (tell_transforming) std::fprintf(stderr, "fftdemo-transform: transforming\r");
     started = Clock::now();
     fftdemo_transform_many(plan, values.data(), 1, size, options.inverse ? FFTDEMO_INVERSE : FFTDEMO_FORWARD,
                            options.threads);
-    if (terminal && size >= (std::size_t{1} << 23)) std::fprintf(stderr, "\r\033[K");
+    if (tell_transforming) std::fprintf(stderr, "\r\033[K");
     const double transforming = seconds_since(started);
     fftdemo_plan_destroy(plan);
 
