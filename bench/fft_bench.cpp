@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::AddCustomContext("processor", processor_description());
     benchmark::AddCustomContext("core_clock_ghz", std::to_string(core_clock_ghz()));
-    benchmark::AddCustomContext("engine_kernel", transform_kernels::fastest_kernel().name);
+    benchmark::AddCustomContext("engine_kernel", transform_kernels::chosen_kernel().name);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (any_check_failed) {

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Cycles per butterfly of each pass of the AVX kernel, for the sizes given
-// on the command line (log2 sizes; 10 and 15 by default).
+// Cycles per butterfly of each pass of a kernel, for the sizes given on the
+// command line (log2 sizes; 10 and 15 by default), with the kernel that the
+// library chooses (FFTDEMO_KERNEL names another).
 //
-// It walks the kernel's own pass plan with the kernel's own pass bodies and
-// last pass, compiled with the kernel's options. A pass is timed by
-// difference: the whole transform with one pass of the plan run twice on
-// every block, against the transform with every pass run once, each the
-// fastest of many batches. The difference is that pass's cost in the cache
-// state of a real transform; per butterfly it is that cost over N/2 times the
-// stages the pass runs. The data are restored before every batch, so that
-// they stay finite.
+// It runs the kernel's own work through the kernel's own entries, on a plan
+// of the library's: a pass is timed by difference, the whole transform with
+// that pass run twice against the transform with every pass run once, each
+// the fastest of many batches. A leaf pass is run twice by a copy of the
+// plan whose schedule holds it twice, so that the second run meets the cache
+// state that the first left; the last pass runs once more after the
+// transform; a split runs once more over every block of its level, before
+// the transform. The difference per butterfly is that cost over N/2 times
+// the stages the pass runs. The data are restored before every batch, so
+// that they stay finite.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,70 +24,96 @@
 #include <vector>
 
 #include "machine.h"
-#include "transform/kernels/avx_lanes.h"
-#include "transform/kernels/last_pass.h"
-#include "transform/kernels/pass_bodies.h"
-#include "transform/kernels/passes.h"
-#include "transform/kernels/size_rule.h"
+#include "transform/plan.h"
 #include "transform/registry.h"
-#include "transform/twiddle_table.h"
+#include "transform/schedule.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using transform_plan::Pass;
+using transform_plan::PassBody;
+using transform_plan::Schedule;
 
-// The sizes that the AVX kernel runs in passes.
-constexpr unsigned MIN_LOG2 = STRAIGHT_LINE_MAX_LOG2<AvxLanes> + 1;
-constexpr unsigned MAX_LOG2 = transform_kernels::LOG2_SIZES - 1;
+// The sizes that every kernel runs in passes.
+constexpr unsigned MIN_LOG2 = 8;
+constexpr unsigned MAX_LOG2 = transform_plan::MAX_LOG2_SIZE;
 
-// A kind of pass: one entry of the plan, run on every block of its level, or
-// (null) the last pass.
+// A kind of pass: split number `index`, leaf pass number `index`, or the
+// last pass.
 struct PassKind {
-    const Pass* pass;
-    bool split;
+    enum { Split, Leaf, Last } where;
+    unsigned index;
 };
 
-std::vector<PassKind> kinds_of(const PassPlan& plan) {
+std::vector<PassKind> kinds_of(const Schedule& schedule) {
     std::vector<PassKind> kinds;
-    for (unsigned i = 0; i < plan.split_count; ++i) kinds.push_back({&plan.splits[i], true});
-    for (unsigned i = 0; i < plan.leaf_count; ++i) kinds.push_back({&plan.leaf[i], false});
-    kinds.push_back({nullptr, false});
+    for (unsigned i = 0; i < schedule.split_count; ++i) kinds.push_back({PassKind::Split, i});
+    for (unsigned i = 0; i < schedule.leaf_count; ++i) kinds.push_back({PassKind::Leaf, i});
+    kinds.push_back({PassKind::Last, 0});
     return kinds;
 }
 
-std::string describe(const PassKind& kind, const PassPlan& plan) {
-    if (kind.pass == nullptr) return "the last two stages and the reordering";
-    const Pass& pass = *kind.pass;
+const Pass& pass_of(const PassKind& kind, const Schedule& schedule) {
+    return kind.where == PassKind::Split ? schedule.splits[kind.index] : schedule.leaf[kind.index];
+}
+
+unsigned stages_of(const PassKind& kind, const Schedule& schedule) {
+    return kind.where == PassKind::Last ? schedule.last_stages : pass_of(kind, schedule).stages;
+}
+
+std::string describe(const PassKind& kind, const Schedule& schedule) {
+    if (kind.where == PassKind::Last) {
+        return "the last " + std::to_string(schedule.last_stages) + " stages and the reordering";
+    }
+    const Pass& pass = pass_of(kind, schedule);
     std::string text = std::to_string(pass.stages) + (pass.stages == 1 ? " stage" : " stages") +
                        " on groups of " + std::to_string(1u << pass.group_log2);
     if (pass.body == PassBody::NarrowRadix4Pairs) text += ", two at a time";
-    if (!kind.split) text += ", in leaves of " + std::to_string(1u << plan.leaf_log2);
+    if (kind.where == PassKind::Leaf) text += ", in leaves of " + std::to_string(1u << schedule.leaf_log2);
     if (pass.first) text += ", the first pass";
     return text;
 }
 
 // One transform as the kernel runs it, with the pass `twice`, if any, run
-// twice wherever it runs.
-void transform_repeating(Complex* data, const PassPlan& plan, const PassBodies<AvxLanes>& bodies,
-                         const LastPass<AvxLanes>& last, const PassKind* twice) {
-    walk_plan(plan, [&](const Pass& pass, unsigned block_log2, std::size_t block) {
-        bodies.run(pass, data, block_log2, block);
-        if (twice != nullptr && twice->pass == &pass) bodies.run(pass, data, block_log2, block);
-    });
-    last.run(data, plan.log2_size);
-    if (twice != nullptr && twice->pass == nullptr) last.run(data, plan.log2_size);
+// twice. `doubled` is the plan with each leaf pass doubled in turn.
+void transform_repeating(Complex* data, const fftdemo_plan& plan, const std::vector<fftdemo_plan>& doubled,
+                         const PassKind* twice) {
+    const transform_kernels::Kernel& kernel = *plan.kernel;
+    const Schedule& schedule = plan.schedule;
+    if (twice != nullptr && twice->where == PassKind::Split) {
+        std::size_t blocks = 1;
+        for (unsigned level = 0; level < twice->index; ++level) blocks <<= schedule.splits[level].stages;
+        const Pass& split = schedule.splits[twice->index];
+        const std::size_t columns = std::size_t{1} << (split.group_log2 - split.stages);
+        for (std::size_t block = 0; block < blocks; ++block) {
+            kernel.split_columns(plan, data, twice->index, block, 0, columns, 1.0);
+        }
+    }
+    const bool leaf = twice != nullptr && twice->where == PassKind::Leaf;
+    const fftdemo_plan& run = leaf ? doubled[twice->index] : plan;
+    run.transform(run, data, 1.0);
+    if (twice != nullptr && twice->where == PassKind::Last) kernel.last_pass(plan, data, 0, 1, 1.0);
 }
 
 // Seconds of one transform for each variant: with no pass repeated, then
 // with each kind in turn run twice. The variants take turns, batch by batch,
 // each from the restored input, so that a slow spell of the machine falls on
 // all of them; each figure is the fastest of its batches.
-std::vector<double> seconds_per_transform(Complex* data, const std::vector<Complex>& input,
-                                          const PassPlan& plan, const Complex* twiddles,
+std::vector<double> seconds_per_transform(Complex* data, const std::vector<Complex>& input, const fftdemo_plan& plan,
                                           const std::vector<PassKind>& kinds) {
-    const auto factor = AvxLanes::factor(1.0);
-    const PassBodies<AvxLanes> bodies(twiddles, factor);
-    const LastPass<AvxLanes> last(twiddles, factor);
+    std::vector<fftdemo_plan> doubled;
+    for (unsigned i = 0; i < plan.schedule.leaf_count; ++i) {
+        fftdemo_plan copy = plan;
+        Schedule& schedule = copy.schedule;
+        if (schedule.leaf_count < transform_plan::MAX_LEAF_PASSES) {
+            std::copy_backward(schedule.leaf + i, schedule.leaf + schedule.leaf_count,
+                               schedule.leaf + schedule.leaf_count + 1);
+            schedule.leaf[i + 1].first = false;
+            ++schedule.leaf_count;
+        }
+        doubled.push_back(copy);
+    }
     constexpr int BATCH = 8;
     // Fewer rounds for the sizes whose transforms take longer.
     const int rounds = std::max(5, 400 >> std::max(0, static_cast<int>(plan.log2_size) - 12));
@@ -95,7 +124,7 @@ std::vector<double> seconds_per_transform(Complex* data, const std::vector<Compl
             std::memcpy(data, input.data(), input.size() * sizeof(Complex));
             const auto start = Clock::now();
             for (int call = 0; call < BATCH; ++call) {
-                transform_repeating(data, plan, bodies, last, twice);
+                transform_repeating(data, plan, doubled, twice);
                 __asm__ volatile("" ::: "memory");
             }
             const std::chrono::duration<double> elapsed = Clock::now() - start;
@@ -105,21 +134,14 @@ std::vector<double> seconds_per_transform(Complex* data, const std::vector<Compl
     return best;
 }
 
-// Whether the engine's registry finds that this processor runs its AVX kernel.
-bool avx_runs_here() {
-    std::size_t count = 0;
-    const transform_kernels::Kernel* kernels = transform_kernels::all_kernels(&count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (std::string(kernels[i].name) == "avx") return kernels[i].available();
-    }
-    return false;
-}
-
-void profile(unsigned log2_size, double ghz) {
+bool profile(const transform_kernels::Kernel& kernel, unsigned log2_size, double ghz) {
     const std::size_t n = std::size_t{1} << log2_size;
-    std::vector<Complex> table(transform_table::table_bytes(log2_size) / sizeof(Complex));
-    transform_table::fill_table(table.data(), log2_size);
-    const Complex* twiddles = table.data();
+    const std::unique_ptr<fftdemo_plan, void (*)(fftdemo_plan*)> plan(
+        transform_plan::create(kernel, log2_size), [](fftdemo_plan* p) { std::free(p->block); });
+    if (plan == nullptr) {
+        std::fprintf(stderr, "pass_cycles: no memory for the plan of 2^%u points\n", log2_size);
+        return false;
+    }
     std::vector<Complex> input(n);
     std::mt19937_64 random(log2_size);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
@@ -129,32 +151,33 @@ void profile(unsigned log2_size, double ghz) {
         static_cast<Complex*>(std::aligned_alloc(64, n * sizeof(Complex))), &std::free);
     Complex* const data = aligned.get();
 
-    const PassPlan& plan = PASS_PLANS<AvxLanes>.of[log2_size];
-    const std::vector<PassKind> kinds = kinds_of(plan);
+    const Schedule& schedule = plan->schedule;
+    const std::vector<PassKind> kinds = kinds_of(schedule);
     const double butterflies = static_cast<double>(n) / 2;
-    const std::vector<double> seconds = seconds_per_transform(data, input, plan, twiddles, kinds);
+    const std::vector<double> seconds = seconds_per_transform(data, input, *plan, kinds);
     const double whole = seconds[0];
     std::printf("N = %zu: %.0f ns a transform, %.2f cycles per butterfly\n", n, whole * 1e9,
                 whole * ghz * 1e9 / (butterflies * log2_size));
     double parts = 0;
     for (std::size_t k = 0; k < kinds.size(); ++k) {
-        const unsigned stages = kinds[k].pass == nullptr ? plan.last_stages : kinds[k].pass->stages;
         const double cost = seconds[k + 1] - whole;
         parts += cost;
-        std::printf("  %-58s %7.0f ns, %.2f cycles per butterfly\n", describe(kinds[k], plan).c_str(),
-                    cost * 1e9, cost * ghz * 1e9 / (butterflies * stages));
+        std::printf("  %-58s %7.0f ns, %.2f cycles per butterfly\n", describe(kinds[k], schedule).c_str(),
+                    cost * 1e9, cost * ghz * 1e9 / (butterflies * stages_of(kinds[k], schedule)));
     }
     // A pass run twice meets its data in the cache state that it left itself,
     // so the parts need not add up to the whole.
     std::printf("  %-58s %7.0f ns\n", "the passes, added up", parts * 1e9);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::printf("usage: pass_cycles [LOG2_SIZE ...]   (%u to %u, the sizes the AVX kernel runs in passes; "
-                    "default 10 15)\n", MIN_LOG2, MAX_LOG2);
+        std::printf("usage: pass_cycles [LOG2_SIZE ...]   (%u to %u, sizes that every kernel runs in passes; "
+                    "default 10 15)\nTimes the passes of the kernel that the library chooses; "
+                    "FFTDEMO_KERNEL=NAME times another.\n", MIN_LOG2, MAX_LOG2);
         return 0;
     }
     std::vector<unsigned> sizes;
@@ -166,13 +189,12 @@ int main(int argc, char** argv) {
         }
         sizes.push_back(static_cast<unsigned>(log2_size));
     }
-    if (!avx_runs_here()) {
-        std::fputs("pass_cycles: this processor has no AVX, which the kernel it times needs\n", stderr);
-        return 1;
-    }
     if (sizes.empty()) sizes = {10, 15};
+    const transform_kernels::Kernel& kernel = transform_kernels::chosen_kernel();
     const double ghz = core_clock_ghz();
-    std::printf("%s, core clock %.2f GHz\n", processor_description().c_str(), ghz);
-    for (unsigned log2_size : sizes) profile(log2_size, ghz);
+    std::printf("%s, core clock %.2f GHz, the %s kernel\n", processor_description().c_str(), ghz, kernel.name);
+    for (unsigned log2_size : sizes) {
+        if (!profile(kernel, log2_size, ghz)) return 1;
+    }
     return 0;
 }

@@ -1,39 +1,61 @@
 // SPDX-License-Identifier: MIT
-// Plans: the twiddle table for one size, in a plan of the caller's or in the
-// process-wide one, and the bit reversal of indices over the latter's width.
-#include <cstdlib>
+// Plans: the block's layout, and the table, the schedule and the kernel's
+// own bytes built into it.
+#include "transform/plan.h"
 
-#include "transform/bits.h"
-#include "transform/fft.h"
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+#include "transform/kernels/kernel.h"
 #include "transform/twiddle_table.h"
 
-FftPlan fft_plan = {0, 0, nullptr};
+namespace transform_plan {
 
 namespace {
 
-// The sizes of this interface are 16-bit.
-constexpr std::int16_t MAX_LOG2_SIZE = 15;
+constexpr std::size_t MOST = std::numeric_limits<std::size_t>::max();
+
+// Where the kernel's bytes start, from the table's start.
+std::size_t extra_offset(unsigned log2_size) { return plan_offset(log2_size) + to_line(sizeof(fftdemo_plan)); }
 
 }  // namespace
 
-std::uint16_t bit_reverse(std::uint16_t v) {
-    return static_cast<std::uint16_t>(
-        transform_bits::reverse_bits(v, static_cast<unsigned>(fft_plan.log2_size)));
-}
-
-Complex* fft_init_plan(FftPlan* plan, std::uint16_t size, std::int16_t log2_size) {
-    if (plan == nullptr || log2_size < 0 || log2_size > MAX_LOG2_SIZE || size != (1u << log2_size)) {
-        return nullptr;
+std::size_t block_bytes(const transform_kernels::Kernel& kernel, unsigned log2_size) {
+    if (log2_size > MAX_LOG2_SIZE || transform_table::entry_count(log2_size) > (MOST - 2 * LINE) / 4 / sizeof(Complex)) {
+        return 0;
     }
-    const auto width = static_cast<unsigned>(log2_size);
-    plan->twiddles = static_cast<Complex*>(std::malloc(transform_table::table_bytes(width)));
-    if (plan->twiddles == nullptr) return nullptr;
-    plan->size = size;
-    plan->log2_size = log2_size;
-    transform_table::fill_table(plan->twiddles, width);
-    return plan->twiddles;
+    const std::size_t extra = kernel.extra_bytes(log2_size);
+    const std::size_t before = extra_offset(log2_size);
+    return extra > MOST - before ? 0 : before + extra;
 }
 
-Complex* fft_init(std::uint16_t size, std::int16_t log2_size) {
-    return fft_init_plan(&fft_plan, size, log2_size);
+fftdemo_plan* build(void* block, Complex* table, const transform_kernels::Kernel& kernel, unsigned log2_size) {
+    auto* const at = reinterpret_cast<unsigned char*>(table);
+    auto* const plan = new (at + plan_offset(log2_size)) fftdemo_plan{};
+    void* const extra = at + extra_offset(log2_size);
+    transform_table::fill_table(table, log2_size);
+    kernel.fill_extra(table, log2_size, extra);
+    plan->size = std::size_t{1} << log2_size;
+    plan->log2_size = log2_size;
+    plan->kernel = &kernel;
+    plan->transform = kernel.transform_for(log2_size);
+    plan->batch = kernel.batch_for(log2_size);
+    plan->table = table;
+    plan->extra = extra;
+    plan->schedule = make_schedule(log2_size, kernel.width, kernel.last_stages);
+    plan->block = block;
+    return plan;
 }
+
+fftdemo_plan* create(const transform_kernels::Kernel& kernel, unsigned log2_size) {
+    const std::size_t bytes = block_bytes(kernel, log2_size);
+    if (bytes == 0 || bytes > MOST - LINE) return nullptr;
+    void* const block = std::malloc(bytes + LINE);
+    if (block == nullptr) return nullptr;
+    const auto table_at = (reinterpret_cast<std::uintptr_t>(block) + LINE - 1) & ~std::uintptr_t{LINE - 1};
+    return build(block, reinterpret_cast<Complex*>(table_at), kernel, log2_size);
+}
+
+}  // namespace transform_plan

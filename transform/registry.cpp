@@ -1,75 +1,90 @@
 // SPDX-License-Identifier: MIT
-// The list of the engine's kernels and the choice of the fastest.
+// The list of the engine's kernels, as the build wrote it (kernel_list.h,
+// one line for each kernel that fftdemo_add_kernel built, in its order),
+// and the choice among them.
 #include "transform/registry.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
-
-#ifdef FFTDEMO_KERNEL_AVX
-#include <cpuid.h>
-#endif
 
 namespace transform_kernels {
 
+#define FFTDEMO_KERNEL(name) extern const Kernel name;
+#include "kernel_list.h"
+#undef FFTDEMO_KERNEL
+
 namespace {
 
-#ifdef FFTDEMO_KERNEL_AVX
-// Whether the processor has AVX and the system saves the AVX registers: one
-// cpuid and one xgetbv, asked when the first transform runs. (libgcc's
-// __builtin_cpu_supports would bring in a start-up constructor that runs a
-// dozen cpuid at every start of every program, each a trap to the hypervisor
-// on a virtual machine.)
-bool has_avx() {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    __cpuid(1, eax, ebx, ecx, edx);
-    if ((ecx & bit_AVX) == 0 || (ecx & bit_OSXSAVE) == 0) return false;
-    unsigned saved_low = 0, saved_high = 0;
-    __asm__("xgetbv" : "=a"(saved_low), "=d"(saved_high) : "c"(0));
-    // Bits 1 and 2 of XCR0: the SSE and AVX halves of the registers.
-    return (saved_low & 0x6u) == 0x6u;
-}
-#endif
-
-bool always() { return true; }
-
-// Fastest last.
-const Kernel KERNELS[] = {
-    {"portable", always, &PORTABLE_TRANSFORMS},
-#ifdef FFTDEMO_KERNEL_SSE2
-    {"sse2", always, &SSE2_TRANSFORMS},
-#endif
-#ifdef FFTDEMO_KERNEL_AVX
-    {"avx", has_avx, &AVX_TRANSFORMS},
-#endif
+const Kernel* const KERNELS[] = {
+#define FFTDEMO_KERNEL(name) &name,
+#include "kernel_list.h"
+#undef FFTDEMO_KERNEL
 };
 
-// How many times the processor was asked.
 std::atomic<unsigned> choices{0};
+std::atomic<const Kernel*> chosen{nullptr};
 
-}  // namespace
-
-const Kernel* all_kernels(std::size_t* count) {
-    *count = sizeof KERNELS / sizeof KERNELS[0];
-    return KERNELS;
+const Kernel* named_in_the_environment() {
+    const char* name = std::getenv("FFTDEMO_KERNEL");
+    if (name == nullptr) return nullptr;
+    for (const Kernel* kernel : KERNELS) {
+        if (std::strcmp(kernel->name, name) == 0 && kernel->runs_here()) return kernel;
+    }
+    return nullptr;
 }
 
-unsigned kernel_choices() { return choices.load(std::memory_order_relaxed); }
-
-const Kernel& choose_fastest_kernel() {
-    // The first thread here asks the processor; any other waits for its answer.
+const Kernel& choose() {
+    // The first thread here makes the choice; any other waits for it.
     static std::atomic<bool> choosing{false};
     if (!choosing.exchange(true, std::memory_order_acq_rel)) {
         choices.fetch_add(1, std::memory_order_relaxed);
-        const Kernel* fastest = &KERNELS[0];
-        for (const Kernel& kernel : KERNELS) {
-            if (kernel.available()) fastest = &kernel;
-        }
-        fastest_chosen.store(fastest, std::memory_order_release);
-        return *fastest;
+        const Kernel* named = named_in_the_environment();
+        const Kernel* kernel = named != nullptr ? named : &default_kernel();
+        chosen.store(kernel, std::memory_order_release);
+        return *kernel;
     }
-    const Kernel* chosen = nullptr;
-    while ((chosen = fastest_chosen.load(std::memory_order_acquire)) == nullptr) std::this_thread::yield();
-    return *chosen;
+    const Kernel* kernel = nullptr;
+    while ((kernel = chosen.load(std::memory_order_acquire)) == nullptr) std::this_thread::yield();
+    return *kernel;
 }
+
+}  // namespace
+
+std::span<const Kernel* const> all_kernels() { return KERNELS; }
+
+const Kernel& default_kernel() {
+    const Kernel* preferred = KERNELS[0];
+    for (const Kernel* kernel : KERNELS) {
+        if (kernel->runs_here() && kernel->preferred_here()) preferred = kernel;
+    }
+    return *preferred;
+}
+
+// The choice is published with a release store and read with an acquire
+// load. What it publishes is a pointer to constant data, initialised before
+// the program starts, so a relaxed pair would give the same results on every
+// processor; acquire and release say to the reader what the pointer hands
+// over.
+const Kernel& chosen_kernel() {
+    const Kernel* kernel = chosen.load(std::memory_order_acquire);
+    return kernel != nullptr ? *kernel : choose();
+}
+
+const char* runnable_kernel_names() {
+    static const std::string names = [] {
+        const Kernel& first = default_kernel();
+        std::string list = first.name;
+        for (std::size_t i = std::size(KERNELS); i-- > 0;) {
+            if (KERNELS[i] != &first && KERNELS[i]->runs_here()) list += std::string(",") + KERNELS[i]->name;
+        }
+        return list;
+    }();
+    return names.c_str();
+}
+
+unsigned kernel_choices() { return choices.load(std::memory_order_relaxed); }
 
 }  // namespace transform_kernels

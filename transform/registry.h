@@ -1,43 +1,38 @@
 // SPDX-License-Identifier: MIT
-// The registry of the engine's kernels. Each kernel runs the unscaled
-// transform of every size with its own instructions, all with the same bits
-// as results; the transform uses the fastest that this machine can run, and
-// the tests run each of them.
+// The registry of the engine's kernels: every kernel built into it, and the
+// choice of the one that plans use. Every kernel gives the same bits, so the
+// choice changes speed only; the tests run each kernel that this processor
+// runs.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <span>
 
 #include "transform/kernels/kernel.h"
 
 namespace transform_kernels {
 
-struct Kernel {
-    const char* name;
-    bool (*available)();  // whether this machine can run it
-    const TransformsBySize* transforms;
-};
+// Every kernel built into the engine, in the order of preference: the
+// portable one first, the one taken by default last.
+std::span<const Kernel* const> all_kernels();
 
-// Every kernel built into the engine, the portable one first.
-const Kernel* all_kernels(std::size_t* count);
+// The kernel that plans use, chosen when the first plan is made and then
+// kept: the kernel named by the environment variable FFTDEMO_KERNEL where
+// this processor runs it, otherwise the default. Threads that race to the
+// choice wait for the one that makes it.
+const Kernel& chosen_kernel();
 
-// The fastest kernel this machine can run, chosen on the first call and then
-// kept. The choice is made once: threads that race to it wait for the one
-// that makes it. Nothing else on the transform path is written.
-const Kernel& choose_fastest_kernel();
-// The choice is published with a release store and read with an acquire
-// load. What it publishes is a pointer to constant data, initialised before
-// the program starts, so a relaxed pair would give the same results on every
-// processor, and no test could tell them apart; acquire and release say to
-// the reader what the pointer hands over.
-inline std::atomic<const Kernel*> fastest_chosen{nullptr};
-inline const Kernel& fastest_kernel() {
-    const Kernel* kernel = fastest_chosen.load(std::memory_order_acquire);
-    return kernel != nullptr ? *kernel : choose_fastest_kernel();
-}
+// The kernel taken by default: the last of all_kernels() that this
+// processor runs and prefers.
+const Kernel& default_kernel();
 
-// How many times this process has asked the processor which kernels it can
-// run: 1 once a transform has run, whatever the threads that raced to it.
+// The kernels that this processor runs, comma-separated, the default first
+// and then the others from the most preferred down.
+const char* runnable_kernel_names();
+
+// How many times this process has chosen a kernel: 1 once a plan has been
+// made, whatever the threads that raced to it.
 unsigned kernel_choices();
 
 }  // namespace transform_kernels

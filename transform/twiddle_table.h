@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The twiddle table of one size, the one thing a plan holds: what both
-// interfaces build, in a block of the caller's allocation.
+// The twiddle table of one size: what every plan holds first, and what the
+// 16-bit interface hands its caller.
 #pragma once
 
 #include <cstddef>
@@ -9,19 +9,15 @@
 
 namespace transform_table {
 
-// The largest transform, 2^30 points.
-constexpr unsigned MAX_LOG2_SIZE = 30;
+// The entries of the table of 2^log2_size points: N/2, and one for one
+// point, so that no block is of zero bytes.
+constexpr std::size_t entry_count(unsigned log2_size) {
+    return log2_size == 0 ? 1 : (std::size_t{1} << log2_size) / 2;
+}
 
-// The bytes of the block that holds the table of 2^log2_size points: its
-// N/2 entries, and after them the copies that the last two stages read in
-// lane order (quartet_layout.h). A one-point table has no entry, but its
-// block holds one, so that no allocation is of zero bytes. 0 where the count
-// does not fit a size_t (2^30 points on a 32-bit system).
-std::size_t table_bytes(unsigned log2_size);
-
-// Fills that block: entry g holds the cosine and sine of 2*pi*r/N, where r is
+// Fills the table: entry g holds the cosine and sine of 2*pi*r/N, where r is
 // g with its lowest log2_size - 1 bits reversed, each computed as
-// (r * 2*pi) / N; then the copies.
-void fill_table(Complex* block, unsigned log2_size);
+// (r * 2*pi) / N.
+void fill_table(Complex* table, unsigned log2_size);
 
 }  // namespace transform_table

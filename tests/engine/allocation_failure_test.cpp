@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "demo/driver.h"
 #include "expected_output.h"
 #include "failing_allocation.h"
 #include "fftdemo.h"
 #include "fresh_plan.h"
+#include "kernel_plans.h"
 #include "test_output.h"
 #include "transform/fft.h"
 
@@ -90,29 +92,53 @@ bool holds_the_pattern(const unsigned char* bytes, std::size_t count) {
     return true;
 }
 
-// The block of a plan is its N/2 entries of 16 bytes and, from 16 points up,
-// the lane-order copies that make it 20 N bytes in all; a one-point plan,
-// whose table has no entry, still gets a block of one, so that it is not
-// taken for a failed allocation. Every double of the block is written, and
-// not one byte after it.
-TEST(TwiddleTable, FillsExactlyItsBlockAtEverySize) {
+// The bytes that a plan's block must hold written: the table's N/2 entries
+// and the kernel's own bytes; a one-point plan's table has no entry, but its
+// block holds one, so that it is not taken for a failed allocation. The
+// plan's memory is within the header's bound for every kernel, and not one
+// byte after the block is written.
+void expect_filled(const fftdemo_plan& plan, std::size_t asked, bool guard_intact) {
+    const std::size_t n = plan.size;
+    const std::string what = std::string(plan.kernel->name) + " kernel, N = " + std::to_string(n);
+    EXPECT_LE(asked, 24 * n + 512) << what;
+    EXPECT_TRUE(guard_intact) << what << ": written past the block's end";
+    const auto* table = reinterpret_cast<const unsigned char*>(plan.table);
+    if (n == 1) {
+        EXPECT_TRUE(holds_the_pattern(table, sizeof(Complex))) << "the one-point table has no entry to write";
+    }
+    const std::size_t entry_bytes = n == 1 ? 0 : n / 2 * sizeof(Complex);
+    for (std::size_t offset = 0; offset < entry_bytes; offset += sizeof(double)) {
+        ASSERT_FALSE(holds_the_pattern(table + offset, sizeof(double)))
+            << what << ": the table's double at byte " << offset << " was not written";
+    }
+    const auto* extra = static_cast<const unsigned char*>(plan.extra);
+    const std::size_t extra_bytes = plan.kernel->extra_bytes(plan.log2_size);
+    for (std::size_t offset = 0; offset < extra_bytes; offset += sizeof(double)) {
+        ASSERT_FALSE(holds_the_pattern(extra + offset, sizeof(double)))
+            << what << ": the kernel's double at byte " << offset << " was not written";
+    }
+}
+
+TEST(TwiddleTable, FillsItsBlockAtEverySize) {
     for (int log2_size = 0; log2_size <= 15; ++log2_size) {
         const std::size_t n = std::size_t{1} << log2_size;
         FftPlan plan{};
         GuardedAllocations guarded;
         ASSERT_NE(fft_init_plan(&plan, static_cast<std::uint16_t>(n), static_cast<std::int16_t>(log2_size)), nullptr);
         const std::unique_ptr<Complex, decltype(&std::free)> table(plan.twiddles, &std::free);
-        const std::size_t expected = n == 1 ? sizeof(Complex) : n >= 16 ? 20 * n : 8 * n;
-        EXPECT_EQ(guarded.last_size(), expected) << "N = " << n;
-        EXPECT_TRUE(guarded.guard_intact()) << "N = " << n << ": written past the block's end";
-        const auto* bytes = reinterpret_cast<const unsigned char*>(plan.twiddles);
-        if (n == 1) {
-            EXPECT_TRUE(holds_the_pattern(bytes, sizeof(Complex))) << "the one-point table has no entry to write";
-            continue;
-        }
-        for (std::size_t offset = 0; offset < expected; offset += sizeof(double)) {
-            ASSERT_FALSE(holds_the_pattern(bytes + offset, sizeof(double)))
-                << "N = " << n << ": the double at byte " << offset << " was not written";
+        const fftdemo_plan& built = transform_plan::plan_after(plan.twiddles, static_cast<unsigned>(log2_size));
+        EXPECT_EQ(built.table, plan.twiddles);
+        expect_filled(built, guarded.last_size(), guarded.guard_intact());
+    }
+}
+
+TEST(TwiddleTable, EveryKernelsPlanFillsItsBlock) {
+    for (const Kernel* kernel : runnable_kernels()) {
+        for (unsigned log2_size : {0u, 1u, 3u, 4u, 5u, 6u, 7u, 10u, 17u, 20u}) {
+            GuardedAllocations guarded;
+            const KernelPlan plan = kernel_plan(*kernel, log2_size);
+            ASSERT_NE(plan, nullptr);
+            expect_filled(*plan, guarded.last_size(), guarded.guard_intact());
         }
     }
 }
@@ -122,8 +148,8 @@ TEST(TwiddleTable, FillsExactlyItsBlockAtEverySize) {
 namespace {
 
 // The C interface's plans: a failed allocation is a status, with no plan and
-// nothing kept; a plan is its table and a header of one cache line and a
-// little, in one block, all of which it releases.
+// nothing kept; a plan is one block, within the header's bound, all of
+// which it releases.
 TEST(CPlan, WithoutMemoryIsAStatusAndNoPlan) {
     for (std::size_t size : {std::size_t{1}, std::size_t{64}, std::size_t{1} << 20}) {
         fftdemo_plan* plan = reinterpret_cast<fftdemo_plan*>(&plan);
@@ -136,7 +162,7 @@ TEST(CPlan, WithoutMemoryIsAStatusAndNoPlan) {
     }
 }
 
-TEST(CPlan, IsOneBlockOfAtMostAQuarterMoreThanTheData) {
+TEST(CPlan, IsOneBlockWithinTheHeadersBound) {
     for (unsigned log2_size : {0u, 4u, 10u, 20u}) {
         const std::size_t n = std::size_t{1} << log2_size;
         fftdemo_plan* plan = nullptr;
@@ -147,10 +173,11 @@ TEST(CPlan, IsOneBlockOfAtMostAQuarterMoreThanTheData) {
             bytes = guarded.last_size();
             EXPECT_TRUE(guarded.guard_intact()) << "N = " << n << ": written past the block's end";
         }
-        EXPECT_LE(bytes, 20 * n + 192) << "N = " << n;
+        EXPECT_LE(bytes, 24 * n + 512) << "N = " << n;
         forget_releases();
+        const void* block = plan->block;
         fftdemo_plan_destroy(plan);
-        EXPECT_TRUE(was_released(plan)) << "N = " << n;
+        EXPECT_TRUE(was_released(block)) << "N = " << n;
     }
 }
 

@@ -14,9 +14,8 @@
 #include "bitwise.h"
 #include "c_plan.h"
 #include "fftdemo.h"
-#include "transform/kernels/kernel.h"
-#include "transform/registry.h"
-#include "transform/transform.h"
+#include "kernel_plans.h"
+#include "transform/execute.h"
 
 namespace {
 
@@ -80,7 +79,7 @@ TEST_P(EveryThreadCount, EachArrayGetsTheBitsOfItsTransformAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EveryThreadCount, testing::Values(0u, 1u, 2u, 3u, 4u, 5u, 7u, 12u, 15u, 17u,
-                                                                    transform_kernels::PARALLEL_MIN_LOG2),
+                                                                    transform_execute::SHARED_TRANSFORM_MIN_LOG2),
                          [](const auto& info) { return "log2_" + std::to_string(info.param); });
 
 // One large transform alone: 0 threads, one per processor, and more threads
@@ -103,28 +102,23 @@ TEST(OneTransform, EveryThreadCountGivesTheSameBits) {
 // The kernels' own batches and their transform on several threads, each
 // against the same kernel's transform alone.
 TEST(EveryKernel, BatchesAndThreadsGiveTheBitsOfTheTransformAlone) {
-    std::size_t kernel_count = 0;
-    const transform_kernels::Kernel* kernels = transform_kernels::all_kernels(&kernel_count);
-    for (std::size_t i = 0; i < kernel_count; ++i) {
-        const transform_kernels::Kernel& kernel = kernels[i];
-        if (!kernel.available()) continue;
-        for (unsigned log2_size : {1u, 2u, 3u, 4u, 6u, transform_kernels::PARALLEL_MIN_LOG2}) {
+    for (const Kernel* kernel : runnable_kernels()) {
+        for (unsigned log2_size : {1u, 2u, 3u, 4u, 6u, transform_execute::SHARED_TRANSFORM_MIN_LOG2}) {
             const std::size_t n = std::size_t{1} << log2_size;
-            const std::vector<Complex> table = table_of(log2_size);
+            const KernelPlan plan = kernel_plan(*kernel, log2_size);
+            ASSERT_NE(plan, nullptr);
             for (std::size_t count : {1u, 3u, 9u}) {
                 for (unsigned threads : {1u, 3u}) {
                     const std::size_t distance = n + 1;
                     const std::vector<Complex> input = make_input(Input::ZerosAndInfinities, count * distance, log2_size);
                     std::vector<Complex> expected = input;
                     for (std::size_t k = 0; k < count; ++k) {
-                        transform_kernels::transform_with(kernel, log2_size, table.data(), expected.data() + k * distance,
-                                                          FFT_INVERSE);
+                        transform_execute::run(*plan, expected.data() + k * distance, FFT_INVERSE);
                     }
                     std::vector<Complex> data = input;
-                    transform_kernels::transform_many_with(kernel, log2_size, table.data(), data.data(), count, distance,
-                                                           FFT_INVERSE, threads);
+                    transform_execute::run_many(*plan, data.data(), count, distance, FFT_INVERSE, threads);
                     expect_same_bits(data, expected,
-                                     std::string(kernel.name) + ", N " + std::to_string(n) + ", count " +
+                                     std::string(kernel->name) + ", N " + std::to_string(n) + ", count " +
                                          std::to_string(count) + ", threads " + std::to_string(threads));
                 }
             }

@@ -19,11 +19,10 @@
 #include "fftdemo.h"
 #include "reference_fft.h"
 #include "reference_radix2.h"
-#include "transform/transform.h"
+#include "kernel_plans.h"
+#include "transform/execute.h"
 
 namespace {
-
-using transform_kernels::Kernel;
 
 class EverySize : public testing::TestWithParam<unsigned> {};
 
@@ -34,8 +33,6 @@ TEST_P(EverySize, EveryKernelGivesTheBitsOfThePlainTransform) {
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(fftdemo_plan_size(plan.get()), n);
     const std::vector<Complex> table = table_of(log2_size);
-    std::size_t count = 0;
-    const Kernel* kernels = transform_kernels::all_kernels(&count);
 
     for (int direction : {FFTDEMO_FORWARD, FFTDEMO_INVERSE}) {
         const std::vector<Complex> input = make_input(Input::Random, n, 11 * log2_size + direction + 1);
@@ -46,11 +43,12 @@ TEST_P(EverySize, EveryKernelGivesTheBitsOfThePlainTransform) {
         std::vector<Complex> actual = input;
         ASSERT_EQ(fftdemo_transform(plan.get(), as_c(actual.data()), direction), FFTDEMO_OK);
         expect_same_bits(actual, expected, "fftdemo_transform, " + what);
-        for (std::size_t k = 0; k < count; ++k) {
-            if (!kernels[k].available()) continue;
+        for (const Kernel* kernel : runnable_kernels()) {
+            const KernelPlan own = kernel_plan(*kernel, log2_size);
+            ASSERT_NE(own, nullptr);
             actual = input;
-            transform_kernels::transform_with(kernels[k], log2_size, table.data(), actual.data(), direction);
-            expect_same_bits(actual, expected, std::string(kernels[k].name) + " kernel, " + what);
+            transform_execute::run(*own, actual.data(), direction);
+            expect_same_bits(actual, expected, std::string(kernel->name) + " kernel, " + what);
         }
     }
 }
@@ -198,11 +196,9 @@ TEST(Version, IsTheHeadersVersion) {
 }
 
 TEST(Kernel, IsTheFastestThatThisMachineRuns) {
-    std::size_t count = 0;
-    const Kernel* kernels = transform_kernels::all_kernels(&count);
     std::string fastest;
-    for (std::size_t k = 0; k < count; ++k) {
-        if (kernels[k].available()) fastest = kernels[k].name;
+    for (const Kernel* kernel : runnable_kernels()) {
+        if (kernel->preferred_here()) fastest = kernel->name;
     }
     EXPECT_EQ(fftdemo_kernel(), fastest);
 }

@@ -13,21 +13,10 @@
 #include "bitwise.h"
 #include "fresh_plan.h"
 #include "reference_fft.h"
-#include "transform/transform.h"
+#include "kernel_plans.h"
+#include "transform/execute.h"
 
 namespace {
-
-using transform_kernels::Kernel;
-
-std::vector<const Kernel*> runnable_kernels() {
-    std::size_t count = 0;
-    const Kernel* kernels = transform_kernels::all_kernels(&count);
-    std::vector<const Kernel*> runnable;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (kernels[i].available()) runnable.push_back(&kernels[i]);
-    }
-    return runnable;
-}
 
 class Exactness : public FreshPlan, public testing::WithParamInterface<int> {};
 
@@ -53,8 +42,10 @@ TEST_P(Exactness, EveryKernelGivesTheBitsOfThePlainTransform) {
                                      std::to_string(static_cast<int>(kind)) + ", direction " +
                                      std::to_string(direction);
             for (const Kernel* kernel : runnable_kernels()) {
+                const KernelPlan own = kernel_plan(*kernel, static_cast<unsigned>(log2_size));
+                ASSERT_NE(own, nullptr);
                 std::vector<Complex> actual = input;
-                transform_kernels::fft_with(*kernel, plan, actual.data(), direction);
+                transform_execute::run(*own, actual.data(), direction);
                 expect_same_bits(actual, expected, std::string(kernel->name) + " kernel, " + what);
             }
             std::vector<Complex> actual = input;
@@ -78,22 +69,22 @@ TEST(Kernels, ThePortableKernelIsAlwaysThere) {
     const auto runnable = runnable_kernels();
     ASSERT_FALSE(runnable.empty());
     EXPECT_EQ(std::string(runnable.front()->name), "portable");
-    EXPECT_EQ(&transform_kernels::fastest_kernel(), runnable.back());
+    // The default is the last that this processor runs and prefers.
+    const Kernel* preferred = runnable.front();
+    for (const Kernel* kernel : runnable) {
+        if (kernel->preferred_here()) preferred = kernel;
+    }
+    EXPECT_EQ(&transform_kernels::default_kernel(), preferred);
+    EXPECT_EQ(&transform_kernels::chosen_kernel(), preferred) << "FFTDEMO_KERNEL is not set for the tests";
 }
 
 #if defined(__x86_64__)
 // The engine asks the processor itself; libgcc's answer is the oracle.
 TEST(Kernels, TheAvxKernelRunsExactlyWhereTheProcessorHasAvx) {
-    std::size_t count = 0;
-    const Kernel* kernels = transform_kernels::all_kernels(&count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (std::string(kernels[i].name) == "avx") {
-            __builtin_cpu_init();
-            EXPECT_EQ(kernels[i].available(), __builtin_cpu_supports("avx") != 0);
-            return;
-        }
-    }
-    GTEST_SKIP() << "the engine is built without the AVX kernel";
+    const Kernel* avx = kernel_named("avx");
+    if (avx == nullptr) GTEST_SKIP() << "the engine is built without the AVX kernel";
+    __builtin_cpu_init();
+    EXPECT_EQ(avx->runs_here(), __builtin_cpu_supports("avx") != 0);
 }
 #endif
 

@@ -38,9 +38,9 @@ inline std::vector<Complex> make_input(Input kind, std::size_t n, unsigned seed)
     return data;
 }
 
-// The engine's table of 2^log2_size points, in a block of its full size.
+// The engine's table of 2^log2_size points.
 inline std::vector<Complex> table_of(unsigned log2_size) {
-    std::vector<Complex> block(transform_table::table_bytes(log2_size) / sizeof(Complex));
-    transform_table::fill_table(block.data(), log2_size);
-    return block;
+    std::vector<Complex> table(transform_table::entry_count(log2_size));
+    transform_table::fill_table(table.data(), log2_size);
+    return table;
 }

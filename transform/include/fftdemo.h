@@ -60,8 +60,8 @@ typedef struct fftdemo_complex {
 typedef struct fftdemo_plan fftdemo_plan;
 
 /* Creates the plan of `size` points, a power of two from 1 to 2^30, and
- * stores it in *plan. Its memory is about 1.25 times the data's: 20 bytes a
- * point. On failure *plan is set to null and nothing is kept:
+ * stores it in *plan. Its memory is at most 24 * N + 512 bytes, whatever the
+ * kernel: 1.5 times the data's and a little. On failure *plan is set to null and nothing is kept:
  * FFTDEMO_ERROR_SIZE for any other size, FFTDEMO_ERROR_MEMORY when the memory
  * cannot be allocated, FFTDEMO_ERROR_ARGUMENT when `plan` is null. */
 FFTDEMO_EXPORT int fftdemo_plan_create(fftdemo_plan** plan, size_t size);
@@ -109,9 +109,17 @@ FFTDEMO_EXPORT const char* fftdemo_status_text(int status);
  * header's. */
 FFTDEMO_EXPORT const char* fftdemo_version(void);
 
-/* The kernel that transforms on this processor: "portable", "sse2" or
- * "avx". */
+/* The kernel that transforms: the name of the instruction set whose code
+ * runs the plans, such as "portable", "sse2", "avx" or "avx512". Every kernel
+ * gives the same bits; they differ in speed only. The library chooses the
+ * kernel when the first plan is made: the one that the environment variable
+ * FFTDEMO_KERNEL names, where this processor runs it, and otherwise the
+ * default, the fastest that this processor runs. */
 FFTDEMO_EXPORT const char* fftdemo_kernel(void);
+
+/* The kernels built into the library that this processor runs,
+ * comma-separated, the default first: the names that FFTDEMO_KERNEL takes. */
+FFTDEMO_EXPORT const char* fftdemo_kernels(void);
 
 #ifdef __cplusplus
 }

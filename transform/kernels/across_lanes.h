@@ -17,6 +17,7 @@
 
 #include "transform/bits.h"
 #include "transform/fft.h"
+#include "transform/plan.h"
 #include "transform/kernels/scalar_lanes.h"
 #include "transform/kernels/straight_line.h"
 
@@ -54,16 +55,18 @@ template <class Across, unsigned LOG2>
 // A batch of those transforms: Across::TRANSFORMS at a time, and the rest one
 // at a time, one value at a time.
 template <class Across, unsigned LOG2>
-void batch_across(Complex* data, std::size_t count, std::size_t distance, unsigned /*log2_size*/,
-                  const Complex* twiddles, double sine_factor) {
-    const auto factor = Across::Lanes::factor(sine_factor);
-    AcrossTwiddles<Across, LOG2> w;
-    for (unsigned g = 0; g < (1u << LOG2) / 2; ++g) w.of[g] = Across::Lanes::twiddle(twiddles[g], factor);
+void batch_across(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance,
+                  double sine_factor) {
     std::size_t k = 0;
-    for (; k + Across::TRANSFORMS <= count; k += Across::TRANSFORMS) {
-        straight_line_across<Across, LOG2>(data + k * distance, distance, w);
+    if (count >= Across::TRANSFORMS) {
+        const auto factor = Across::Lanes::factor(sine_factor);
+        AcrossTwiddles<Across, LOG2> w;
+        for (unsigned g = 0; g < (1u << LOG2) / 2; ++g) w.of[g] = Across::Lanes::twiddle(plan.table[g], factor);
+        for (; k + Across::TRANSFORMS <= count; k += Across::TRANSFORMS) {
+            straight_line_across<Across, LOG2>(data + k * distance, distance, w);
+        }
     }
-    for (; k < count; ++k) straight_line<ScalarLanes, LOG2>(data + k * distance, LOG2, twiddles, sine_factor);
+    for (; k < count; ++k) straight_line<ScalarLanes, LOG2>(plan, data + k * distance, sine_factor);
 }
 
 }  // namespace

@@ -14,12 +14,19 @@
 
 #include "transform/fft.h"
 #include "transform/kernels/lanes.h"
-#include "transform/quartet_layout.h"
+#include "transform/kernels/quartet_twiddles.h"
 
 namespace {
 
 struct AvxLanes {
     static constexpr unsigned WIDTH = 4;
+    // The last pass takes two stages, on the groups of four values of the
+    // last stage but one.
+    static constexpr unsigned LAST_STAGES = 2;
+    using LastTwiddles = QuartetTwiddles;
+    static void fill_last_twiddles(const Complex* table, unsigned log2_size, LastTwiddles* twiddles) {
+        fill_quartet_twiddles(table, log2_size, twiddles);
+    }
     struct Vec {
         __m256d re;
         __m256d im;
@@ -65,7 +72,7 @@ struct AvxLanes {
     // The last two stages on the four groups of one middle, `quartet[h]`
     // holding group u_h in the split layout: `row[l]` becomes value l of the
     // four groups, group h in lane h.
-    static void last_two_stages(const Vec (&quartet)[4][1], const transform_layout::QuartetTwiddles& w,
+    static void last_stages(const Vec (&quartet)[4][1], const QuartetTwiddles& w,
                                 const Factor& factor, Vec (&row)[4][1]) {
         // Groups 0 and 1 side by side, then 2 and 3: the low unpacking holds
         // values 0 and 1 of both, the high one values 2 and 3, each lane with

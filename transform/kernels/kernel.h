@@ -1,57 +1,66 @@
 // SPDX-License-Identifier: MIT
-// What every kernel's source file defines: the unscaled transform of each
-// size, run with that kernel's instructions. The registry lists them.
+// A kernel: the engine's arithmetic with one set of instructions. Every
+// kernel gives the same bits; they differ in speed only. Each is defined in
+// its own source file, built for its instructions (kernel_of.h makes one
+// from its lanes), and listed by the registry.
+//
+// A kernel computes the blocks of work that the execute layer hands it, on
+// the thread that calls it: a whole transform or a batch of them, and the
+// parts of one transform in passes that threads may run at once. It never
+// starts a thread and never scales: the execute layer shares the work and
+// divides the inverse by N.
+//
+// Each kind of transform of the schedule (schedule.h) is a body here and an
+// entry of the execute layer. Today there is one, the complex transform.
 #pragma once
 
 #include <cstddef>
 
 #include "transform/fft.h"
+#include "transform/plan.h"
 
 namespace transform_kernels {
 
-// The log2_size stages of the transform of the 2^log2_size values at data
-// and the reordering: the unscaled result in natural order. The sine of
-// every twiddle is multiplied by sine_factor.
-using UnscaledTransform = void (*)(Complex* data, unsigned log2_size, const Complex* twiddles,
-                                   double sine_factor);
+struct Kernel {
+    const char* name;
+    // Whether this processor and its operating system run the kernel's
+    // instructions; asked once, when the first plan is made.
+    bool (*runs_here)();
+    // Whether the engine takes it by default where it runs: not where the
+    // processor runs its instructions more slowly than a narrower kernel's.
+    bool (*preferred_here)();
 
-// The unscaled transforms of `count` arrays of 2^log2_size values, the k-th
-// at data + k * distance, each with the bits that UnscaledTransform gives it
-// alone.
-using UnscaledBatch = void (*)(Complex* data, std::size_t count, std::size_t distance, unsigned log2_size,
-                               const Complex* twiddles, double sine_factor);
+    // Its lanes, for the schedule: values a register holds, and the stages
+    // of the last pass, whose groups are narrower than that (0 where a lane
+    // is one value wide).
+    unsigned width;
+    unsigned last_stages;
 
-// The unscaled transform of one array, on up to `threads` threads, with the
-// bits that UnscaledTransform gives it; for log2 sizes from
-// PARALLEL_MIN_LOG2 up. Below, a transform fits the level-2 cache of one
-// core, and waking other threads and sharing its passes cost more than they
-// save: 2^15 points took 2.3 times as long on four threads as on one.
-using UnscaledParallel = void (*)(Complex* data, unsigned log2_size, const Complex* twiddles,
-                                  double sine_factor, unsigned threads);
-constexpr unsigned PARALLEL_MIN_LOG2 = 18;
+    // Its own bytes of a plan, the twiddles that its last pass reads in lane
+    // order, and how it fills them from the table.
+    std::size_t (*extra_bytes)(unsigned log2_size);
+    void (*fill_extra)(const Complex* table, unsigned log2_size, void* extra);
 
-// On several threads, work is cut into this many parts for each thread (the
-// parts of a pass, or the transforms of a batch), so that a thread that is
-// slowed down holds the others up by a small part only.
-constexpr std::size_t PARTS_PER_THREAD = 4;
-
-// A kernel's unscaled transform for every size, by log2 size (size_rule.h
-// says which code runs which size), its batches, and its transform on
-// several threads.
-constexpr unsigned LOG2_SIZES = 31;
-struct TransformsBySize {
-    UnscaledTransform of[LOG2_SIZES];
-    UnscaledBatch batch_of[LOG2_SIZES];
-    UnscaledParallel in_parallel;
+    // The complex kind, unscaled, the sine of every twiddle multiplied by
+    // sine_factor (the direction):
+    // - the code of one transform of 2^log2_size values, stages and
+    //   reordering, and of a batch of them, which the plan keeps;
+    transform_plan::Transform (*transform_for)(unsigned log2_size);
+    transform_plan::Batch (*batch_for)(unsigned log2_size);
+    // - and the parts of one transform in passes: columns `begin` to `end`
+    //   of split number `level` on its block number `block`;
+    void (*split_columns)(const fftdemo_plan& plan, Complex* data, unsigned level, std::size_t block,
+                          std::size_t begin, std::size_t end, double sine_factor);
+    //   every pass from split number `level` on, on block number `block` of
+    //   that level and the blocks it splits into, depth first;
+    void (*finish_block)(const fftdemo_plan& plan, Complex* data, unsigned level, std::size_t block,
+                         double sine_factor);
+    //   and part `part` of `parts` of the last pass, once every block is
+    //   finished. The parts touch values of their own.
+    void (*last_pass)(const fftdemo_plan& plan, Complex* data, std::size_t part, std::size_t parts,
+                      double sine_factor);
+    // Together, splits level by level, then the blocks, then the last pass,
+    // they are the same operations as the transform.
 };
-
-// Each defined in the kernel's own source file, built for its instructions.
-extern const TransformsBySize PORTABLE_TRANSFORMS;
-#ifdef FFTDEMO_KERNEL_SSE2
-extern const TransformsBySize SSE2_TRANSFORMS;
-#endif
-#ifdef FFTDEMO_KERNEL_AVX
-extern const TransformsBySize AVX_TRANSFORMS;
-#endif
 
 }  // namespace transform_kernels

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What a kernel's lanes must offer, as concepts that the compiler checks: the
 // arithmetic on WIDTH complex values at a time, and, for lanes wider than
-// one value, the last two stages, whose groups are narrower than the lanes.
+// one value, the last pass's stages, whose groups are narrower than the
+// lanes.
 //
 // The lanes may keep the values in memory in a layout of their own between
 // the first pass and the last: `load_first` reads the caller's layout, `load`
@@ -11,9 +12,9 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 
 #include "transform/fft.h"
-#include "transform/quartet_layout.h"
 
 namespace {
 
@@ -36,20 +37,27 @@ concept Lanes = requires(const Complex* from, Complex* to, typename L::Vec& a, t
     L::butterfly(a, b, w);
 };
 
-// A group of the last stage but one has four values, in 4 / WIDTH registers.
+// The last pass of wide lanes takes L::LAST_STAGES stages. A group of its
+// first stage has LAST_GROUP values, in LAST_PARTS registers; it runs
+// LAST_GROUP such groups at once, one a lane.
 template <class L>
-constexpr unsigned QUARTET_PARTS = 4 / L::WIDTH;
+constexpr unsigned LAST_GROUP = 1u << L::LAST_STAGES;
+template <class L>
+constexpr unsigned LAST_PARTS = LAST_GROUP<L> / L::WIDTH;
 
 template <class L>
 concept WideLanes =
-    Lanes<L> && (L::WIDTH == 2 || L::WIDTH == 4) &&
-    requires(const typename L::Vec (&quartets)[4][QUARTET_PARTS<L>], typename L::Vec (&rows)[4][QUARTET_PARTS<L>],
-             const typename L::Vec (&row)[QUARTET_PARTS<L>], const transform_layout::QuartetTwiddles& w,
-             const typename L::Factor& factor, Complex* to) {
-        // The last two stages on the four groups of one middle (see
-        // quartet_layout.h), quartets[h] holding group h: rows[l] becomes
-        // value l of the four groups.
-        L::last_two_stages(quartets, w, factor, rows);
+    Lanes<L> && (L::WIDTH > 1) && LAST_GROUP<L> >= L::WIDTH &&
+    requires(const typename L::Vec (&groups)[LAST_GROUP<L>][LAST_PARTS<L>],
+             typename L::Vec (&rows)[LAST_GROUP<L>][LAST_PARTS<L>], const typename L::Vec (&row)[LAST_PARTS<L>],
+             const typename L::LastTwiddles& w, typename L::LastTwiddles* filled, const Complex* table,
+             unsigned log2_size, const typename L::Factor& factor, Complex* to) {
+        // The twiddles of the last pass of one middle (last_pass.h), in the
+        // lanes' order, filled for every middle from the table.
+        L::fill_last_twiddles(table, log2_size, filled);
+        // The last stages on the groups of one middle, groups[h] holding
+        // group h: rows[l] becomes value l of every group.
+        L::last_stages(groups, w, factor, rows);
         // One such row, group h's value to `to` + (h reversed), in the
         // caller's layout.
         L::store_row(to, row);

@@ -1,51 +1,57 @@
 // SPDX-License-Identifier: MIT
-// The last pass: the last two stages and the reordering together, for lanes
-// wider than one value.
+// The last pass: the last stages and the reordering together, for lanes
+// wider than one value. With G = LAST_GROUP values to a group of its first
+// stage (lanes.h), it takes the last log2 G stages.
 //
-// Value l of group u of the last stage but one, at 4u + l, with u split into
-// its top two bits h and the rest m (the middle), goes to its bit reversal:
-// (l reversed) * N/4 + 4 * (m reversed) + (h reversed). So the four groups
-// with middle m, one a lane, fill the positions of the four with m reversed,
-// and each such pair of middles is read whole before it is written.
+// Value l of group u of that stage, at G*u + l, with u split into its top
+// log2 G bits h and the rest m (the middle), goes to its bit reversal:
+// (l reversed) * N/G + G * (m reversed) + (h reversed). So the G groups with
+// middle m, one a lane, fill the positions of the G with m reversed, and
+// each such pair of middles is read whole before it is written.
 // This header is included by each kernel's own source file only.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 #include "transform/bits.h"
 #include "transform/fft.h"
 #include "transform/kernels/lanes.h"
-#include "transform/quartet_layout.h"
+#include "transform/kernels/unrolled.h"
 
 namespace {
 
-// Stores the last two stages' values of the four groups of one middle, row l
-// holding value l of all four: row l goes to (l reversed) * quarter from
-// `column`, the column of the middle reversed, where the lanes' store_row
-// puts group h at (h reversed).
+// The middles of the last pass of 2^log2_size values: N / G^2.
+template <WideLanes L>
+constexpr std::size_t middle_count(unsigned log2_size) {
+    return std::size_t{1} << (log2_size - 2 * L::LAST_STAGES);
+}
+
+// Stores the last stages' values of the groups of one middle, row l holding
+// value l of all of them: row l goes to (l reversed) * N/G from `column`, the
+// column of the middle reversed, where the lanes' store_row puts group h at
+// (h reversed).
 template <WideLanes L, class Rows>
-void store_quartet_rows(Complex* column, std::size_t quarter, const Rows& rows) {
-    for (unsigned l = 0; l < 4; ++l) {
-        L::store_row(column + transform_bits::REVERSED_TWO_BITS.of[l] * quarter, rows[l]);
-    }
+[[gnu::always_inline]] inline void store_rows(Complex* column, std::size_t stride, const Rows& rows) {
+    unrolled<LAST_GROUP<L>>([&](auto l) {
+        constexpr unsigned reversed = transform_bits::reverse_bits(l, L::LAST_STAGES);
+        L::store_row(column + reversed * stride, rows[l]);
+    });
 }
 
 template <WideLanes L>
 class LastPass {
 public:
-    LastPass(const Complex* twiddles, const typename L::Factor& factor)
+    LastPass(const typename L::LastTwiddles* twiddles, const typename L::Factor& factor)
         : twiddles_(twiddles), factor_(factor) {}
 
-    // The last two stages of the 2^log2_size values at data, in the lanes'
-    // layout, and the reordering: the values in natural order, in the
-    // caller's layout.
-    void run(Complex* data, unsigned log2_size) const { run_part(data, log2_size, 0, 1); }
-
-    // Part `part` of `parts` of that work. The parts touch values of their
-    // own, so they may run at once, and together they are the whole.
-    void run_part(Complex* data, unsigned log2_size, std::size_t part, std::size_t parts) const {
-        const unsigned middle_bits = log2_size - transform_layout::QUARTET_MIN_LOG2;
+    // Part `part` of `parts` of the last stages of the 2^log2_size values at
+    // data, in the lanes' layout, and the reordering: the values in natural
+    // order, in the caller's layout. The parts touch values of their own,
+    // so they may run at once, and together they are the whole.
+    void run(Complex* data, unsigned log2_size, std::size_t part = 0, std::size_t parts = 1) const {
+        const unsigned middle_bits = log2_size - 2 * L::LAST_STAGES;
         if (log2_size < TILED_MIN_LOG2) {
             for_each_pair(middle_bits, part, parts, [&](std::size_t m, std::size_t m_reversed) {
                 finish_pair(data, log2_size, m, m_reversed);
@@ -58,11 +64,13 @@ public:
     }
 
 private:
+    static constexpr unsigned G = LAST_GROUP<L>;
+    static constexpr unsigned PARTS = LAST_PARTS<L>;
     using Vec = typename L::Vec;
-    // The four groups of four values of one middle, each in its registers;
-    // and their values, row l holding value l of all four.
-    using Quartets = Vec[4][QUARTET_PARTS<L>];
-    using Rows = Vec[4][QUARTET_PARTS<L>];
+    // The groups of one middle, each in its registers; and their values,
+    // row l holding value l of all of them.
+    using Groups = Vec[G][PARTS];
+    using Rows = Vec[G][PARTS];
 
     // finish(i, i reversed) for each i of part `part` of `parts` of the
     // numbers of `bits` bits whose reversal is not below it: each pair once.
@@ -78,28 +86,26 @@ private:
     }
 
     // Middles m and m_reversed, which may be the same. Row l of a middle's
-    // results goes to (l reversed) * N/4 from the column of the other, over
-    // its group l reversed: the four groups of m reversed are read before
-    // any row of m is written. (Reading each just before the row that
-    // overwrites it holds fewer registers, but every such read then waits on
-    // the write before it, whose address it shares below 4 KiB: the pass
-    // took twice as long.)
+    // results goes to (l reversed) * N/G from the column of the other, over
+    // its group l reversed: the groups of m reversed are read before any row
+    // of m is written. (Reading each just before the row that overwrites it
+    // holds fewer registers, but every such read then waits on the write
+    // before it, whose address it shares below 4 KiB.)
     void finish_pair(Complex* data, unsigned log2_size, std::size_t m, std::size_t m_reversed) const {
-        const std::size_t quarter = std::size_t{1} << (log2_size - 2);
-        const auto* quartet_twiddles = transform_layout::quartet_twiddles(twiddles_, log2_size);
-        Quartets quartets;
-        load_quartets(data + 4 * m, quarter, quartets);
+        const std::size_t stride = std::size_t{1} << (log2_size - L::LAST_STAGES);
+        Groups groups;
+        load_groups(data + G * m, stride, groups);
         Rows rows;
-        L::last_two_stages(quartets, quartet_twiddles[m], factor_, rows);
+        L::last_stages(groups, twiddles_[m], factor_, rows);
         if (m_reversed == m) {
-            store_quartet_rows<L>(data + 4 * m, quarter, rows);
+            store_rows<L>(data + G * m, stride, rows);
             return;
         }
-        Complex* const column = data + 4 * m_reversed;
-        load_quartets(column, quarter, quartets);
-        store_quartet_rows<L>(column, quarter, rows);
-        L::last_two_stages(quartets, quartet_twiddles[m_reversed], factor_, rows);
-        store_quartet_rows<L>(data + 4 * m, quarter, rows);
+        Complex* const column = data + G * m_reversed;
+        load_groups(column, stride, groups);
+        store_rows<L>(column, stride, rows);
+        L::last_stages(groups, twiddles_[m_reversed], factor_, rows);
+        store_rows<L>(data + G * m, stride, rows);
     }
 
     // Beyond the level-2 cache, in tiles, so that memory is read and written
@@ -110,8 +116,8 @@ private:
     // every a and c, go to the middles of the inner value reversed: each such
     // tile is read whole, run by run (a run is the 2^TILE_BITS middles of
     // one a), its results kept, and then written to its partner's place, run
-    // by run. Rows of two tiles are 32 KiB on the stack.
-    static constexpr unsigned TILE_BITS = 3;
+    // by run. The rows of two tiles, 32 KiB, are on the stack.
+    static constexpr unsigned TILE_BITS = L::LAST_STAGES == 2 ? 3 : 2;
     static constexpr unsigned TILED_MIN_LOG2 = 17;
     static constexpr std::size_t SIDE = std::size_t{1} << TILE_BITS;
     static constexpr auto REVERSED = transform_bits::reversals<TILE_BITS>();
@@ -127,21 +133,19 @@ private:
 
     // The middle of top bits a and bottom bits c in the tile of `inner`.
     static std::size_t middle(unsigned log2_size, std::size_t a, std::size_t inner, std::size_t c) {
-        const unsigned top_shift = log2_size - transform_layout::QUARTET_MIN_LOG2 - TILE_BITS;
+        const unsigned top_shift = log2_size - 2 * L::LAST_STAGES - TILE_BITS;
         return (a << top_shift) | (inner << TILE_BITS) | c;
     }
 
-    // The last two stages of every middle of the tile, their rows kept by a
-    // and c.
+    // The last stages of every middle of the tile, their rows kept by a and c.
     void finish_tile(const Complex* data, unsigned log2_size, std::size_t inner, TileRows& rows) const {
-        const std::size_t quarter = std::size_t{1} << (log2_size - 2);
-        const auto* quartet_twiddles = transform_layout::quartet_twiddles(twiddles_, log2_size);
+        const std::size_t stride = std::size_t{1} << (log2_size - L::LAST_STAGES);
         for (std::size_t a = 0; a < SIDE; ++a) {
             for (std::size_t c = 0; c < SIDE; ++c) {
                 const std::size_t m = middle(log2_size, a, inner, c);
-                Quartets quartets;
-                load_quartets(data + 4 * m, quarter, quartets);
-                L::last_two_stages(quartets, quartet_twiddles[m], factor_, rows[a * SIDE + c]);
+                Groups groups;
+                load_groups(data + G * m, stride, groups);
+                L::last_stages(groups, twiddles_[m], factor_, rows[a * SIDE + c]);
             }
         }
     }
@@ -151,26 +155,25 @@ private:
     // takes those of the middle with top bits c reversed and bottom bits a
     // reversed.
     static void store_tile(Complex* data, unsigned log2_size, std::size_t inner, const TileRows& rows) {
-        const std::size_t quarter = std::size_t{1} << (log2_size - 2);
+        const std::size_t stride = std::size_t{1} << (log2_size - L::LAST_STAGES);
         for (std::size_t a = 0; a < SIDE; ++a) {
             for (std::size_t c = 0; c < SIDE; ++c) {
                 const std::size_t m = middle(log2_size, a, inner, c);
-                store_quartet_rows<L>(data + 4 * m, quarter, rows[REVERSED.of[c] * SIDE + REVERSED.of[a]]);
+                store_rows<L>(data + G * m, stride, rows[REVERSED.of[c] * SIDE + REVERSED.of[a]]);
             }
         }
     }
 
-    // The group of four values at p, in its registers.
-    static void load_quartet(const Complex* p, Vec (&quartet)[QUARTET_PARTS<L>]) {
-        for (unsigned part = 0; part < QUARTET_PARTS<L>; ++part) quartet[part] = L::load(p + part * L::WIDTH);
+    // The groups of one middle, group h at `column` + h * N/G.
+    static void load_groups(const Complex* column, std::size_t stride, Groups& groups) {
+        for (unsigned h = 0; h < G; ++h) {
+            for (unsigned part = 0; part < PARTS; ++part) {
+                groups[h][part] = L::load(column + h * stride + part * L::WIDTH);
+            }
+        }
     }
 
-    // The four groups of one middle, at `column` + h * quarter.
-    static void load_quartets(const Complex* column, std::size_t quarter, Quartets& quartets) {
-        for (unsigned h = 0; h < 4; ++h) load_quartet(column + h * quarter, quartets[h]);
-    }
-
-    const Complex* twiddles_;
+    const typename L::LastTwiddles* twiddles_;
     typename L::Factor factor_;
 };
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The pass bodies: the butterflies of one, two or three stages on the groups
-// of one pass of the plan (pass_plan.h), with the lanes' arithmetic. A body
+// of one pass of the schedule (schedule.h), with the lanes' arithmetic. A body
 // runs the same operations on the same values as the stages one after
 // another, so its results are the same bits.
 // This header is included by each kernel's own source file only.
@@ -10,9 +10,12 @@
 
 #include "transform/fft.h"
 #include "transform/kernels/lanes.h"
-#include "transform/kernels/pass_plan.h"
+#include "transform/schedule.h"
 
 namespace {
+
+using transform_plan::Pass;
+using transform_plan::PassBody;
 
 template <Lanes L>
 class PassBodies {

@@ -1,104 +1,84 @@
 // SPDX-License-Identifier: MIT
 // The transform in passes over memory, the form of every size above the
-// straight-line ones: the kernel's pass plan walked with its pass bodies,
-// then the last pass, which leaves the values in natural order.
+// straight-line ones: the plan's schedule walked with the kernel's pass
+// bodies, then the last pass, which leaves the values in natural order; and
+// the same work in the parts that the execute layer shares among threads.
 // This header is included by each kernel's own source file only.
 #pragma once
 
 #include <cstddef>
 
 #include "transform/fft.h"
-#include "transform/kernels/last_pass.h"
 #include "transform/kernels/lanes.h"
+#include "transform/kernels/last_pass.h"
 #include "transform/kernels/pass_bodies.h"
-#include "transform/kernels/pass_plan.h"
 #include "transform/kernels/reorder.h"
-#include "transform/thread_pool.h"
+#include "transform/plan.h"
+#include "transform/schedule.h"
 
 namespace {
 
-// The smallest size that the lanes run: where WIDTH is above 1, the last two
-// stages need whole quartets.
-template <Lanes L>
-constexpr unsigned LANES_MIN_LOG2 = L::WIDTH == 1 ? 1 : transform_layout::QUARTET_MIN_LOG2;
-
-// The plans of the sizes that the lanes run, made at compile time.
-template <Lanes L>
-constexpr PassPlans PASS_PLANS = make_pass_plans(L::WIDTH, LANES_MIN_LOG2<L>);
-
-template <Lanes L>
-constexpr bool every_plan_runs_every_stage_once() {
-    for (unsigned log2_size = LANES_MIN_LOG2<L>; log2_size < transform_kernels::LOG2_SIZES; ++log2_size) {
-        const PassPlan& plan = PASS_PLANS<L>.of[log2_size];
-        if (!runs_every_stage_once(plan) || plan.last_stages != (L::WIDTH > 1 ? 2 : 0)) return false;
+// Calls visit(pass, block_log2, block) for every pass of the schedule from
+// split number `level` on, on block number `block` of that level and the
+// blocks it splits into, in the order of the transform: block number `block`
+// of a level holds the 2^block_log2 values from block * 2^block_log2 on.
+// From level 0 and block 0, that is the whole transform.
+template <class Visit>
+void walk_schedule(const transform_plan::Schedule& schedule, const Visit& visit, std::size_t block = 0,
+                   unsigned level = 0) {
+    if (level == schedule.split_count) {
+        for (unsigned p = 0; p < schedule.leaf_count; ++p) visit(schedule.leaf[p], schedule.leaf_log2, block);
+        return;
     }
-    return true;
+    const transform_plan::Pass& split = schedule.splits[level];
+    visit(split, split.group_log2, block);
+    const std::size_t rows = std::size_t{1} << split.stages;
+    for (std::size_t row = 0; row < rows; ++row) walk_schedule(schedule, visit, block * rows + row, level + 1);
 }
 
-// The stages left after the plan's passes, and the reordering.
+// Part `part` of `parts` of the stages left after the schedule's passes,
+// and the reordering.
 template <Lanes L>
-void last_pass(Complex* data, unsigned log2_size, const Complex* twiddles, const typename L::Factor& factor,
-               unsigned threads = 1) {
+void last_pass(const fftdemo_plan& plan, Complex* data, const typename L::Factor& factor, std::size_t part,
+               std::size_t parts) {
     if constexpr (L::WIDTH > 1) {
-        const LastPass<L> pass(twiddles, factor);
-        if (threads <= 1) {
-            pass.run(data, log2_size);
-            return;
-        }
-        const std::size_t parts = transform_kernels::PARTS_PER_THREAD * threads;
-        transform_threads::for_each_task(threads, parts, [&](std::size_t part) {
-            pass.run_part(data, log2_size, part, parts);
-        });
+        const LastPass<L> pass(static_cast<const typename L::LastTwiddles*>(plan.extra), factor);
+        pass.run(data, plan.log2_size, part, parts);
     } else {
-        transform_kernels::reorder(data, log2_size);
+        transform_kernels::reorder(data, plan.log2_size, part, parts);
     }
 }
 
 template <Lanes L>
-void transform_in_passes(Complex* data, unsigned log2_size, const Complex* twiddles, double sine_factor) {
-    static_assert(every_plan_runs_every_stage_once<L>());
+void transform_in_passes(const fftdemo_plan& plan, Complex* data, double sine_factor) {
     const auto factor = L::factor(sine_factor);
-    const PassBodies<L> bodies(twiddles, factor);
-    walk_plan(PASS_PLANS<L>.of[log2_size], [&](const Pass& pass, unsigned block_log2, std::size_t block) {
+    const PassBodies<L> bodies(plan.table, factor);
+    walk_schedule(plan.schedule, [&](const transform_plan::Pass& pass, unsigned block_log2, std::size_t block) {
         bodies.run(pass, data, block_log2, block);
     });
-    last_pass<L>(data, log2_size, twiddles, factor);
+    last_pass<L>(plan, data, factor, 0, 1);
 }
 
-// The same passes on up to `threads` threads. The first splits run level by
-// level, each on slices of the columns of every block of its level, until
-// the blocks are enough to share out whole; then each block is finished depth
-// first by one thread, as in the transform alone; then the last pass, in
-// parts. Every butterfly is the same operations on the same values as
-// there: only the order of independent ones changes.
+// The parts of that transform, as kernel.h describes them.
 template <Lanes L>
-void transform_in_passes_in_parallel(Complex* data, unsigned log2_size, const Complex* twiddles,
-                                     double sine_factor, unsigned threads) {
-    const auto factor = L::factor(sine_factor);
-    const PassBodies<L> bodies(twiddles, factor);
-    const PassPlan& plan = PASS_PLANS<L>.of[log2_size];
-    const std::size_t wanted = transform_kernels::PARTS_PER_THREAD * threads;
+void split_columns(const fftdemo_plan& plan, Complex* data, unsigned level, std::size_t block, std::size_t begin,
+                   std::size_t end, double sine_factor) {
+    const PassBodies<L> bodies(plan.table, L::factor(sine_factor));
+    bodies.run_columns(plan.schedule.splits[level], data, block, begin, end);
+}
 
-    unsigned level = 0;
-    std::size_t blocks = 1;
-    for (; level < plan.split_count && blocks < wanted; ++level) {
-        const Pass& split = plan.splits[level];
-        const std::size_t columns = std::size_t{1} << (split.group_log2 - split.stages);
-        std::size_t slices = 1;
-        while (blocks * slices < wanted && columns / (2 * slices) >= L::WIDTH) slices *= 2;
-        const std::size_t slice = columns / slices;
-        transform_threads::for_each_task(threads, blocks * slices, [&](std::size_t task) {
-            const std::size_t begin = task % slices * slice;
-            bodies.run_columns(split, data, task / slices, begin, begin + slice);
-        });
-        blocks <<= split.stages;
-    }
-    transform_threads::for_each_task(threads, blocks, [&](std::size_t block) {
-        walk_plan(plan, [&](const Pass& pass, unsigned block_log2, std::size_t b) {
-            bodies.run(pass, data, block_log2, b);
-        }, block, level);
-    });
-    last_pass<L>(data, log2_size, twiddles, factor, threads);
+template <Lanes L>
+void finish_block(const fftdemo_plan& plan, Complex* data, unsigned level, std::size_t block, double sine_factor) {
+    const PassBodies<L> bodies(plan.table, L::factor(sine_factor));
+    walk_schedule(plan.schedule, [&](const transform_plan::Pass& pass, unsigned block_log2, std::size_t b) {
+        bodies.run(pass, data, block_log2, b);
+    }, block, level);
+}
+
+template <Lanes L>
+void last_pass_part(const fftdemo_plan& plan, Complex* data, std::size_t part, std::size_t parts,
+                    double sine_factor) {
+    last_pass<L>(plan, data, L::factor(sine_factor), part, parts);
 }
 
 }  // namespace

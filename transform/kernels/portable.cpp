@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The portable kernel: plain C++, one complex value at a time, on every
 // platform.
+#include "transform/kernels/kernel_of.h"
 #include "transform/kernels/scalar_lanes.h"
-#include "transform/kernels/size_rule.h"
 
-constexpr transform_kernels::TransformsBySize transform_kernels::PORTABLE_TRANSFORMS =
-    transforms_by_size<ScalarLanes>();
+namespace transform_kernels {
+extern const Kernel PORTABLE_KERNEL;
+constexpr Kernel PORTABLE_KERNEL = kernel_of<ScalarLanes>("portable", everywhere, everywhere);
+}  // namespace transform_kernels

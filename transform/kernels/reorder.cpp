@@ -55,7 +55,7 @@ void reorder_listed(Complex* data, unsigned bits) {
 // with middle m, rows h and columns l, go to the tile with middle m reversed,
 // transposed, each row and column reversed: a tile and its partner exchange
 // their values through a buffer of one tile.
-void reorder_tiled(Complex* data, unsigned bits) {
+void reorder_tiled(Complex* data, unsigned bits, std::size_t part, std::size_t parts) {
     constexpr unsigned TILE_BITS = 3;
     constexpr unsigned SIDE = 1u << TILE_BITS;
     constexpr auto REVERSED = transform_bits::reversals<TILE_BITS>();
@@ -64,7 +64,8 @@ void reorder_tiled(Complex* data, unsigned bits) {
     const std::size_t row = std::size_t{1} << (bits - TILE_BITS);
 
     Complex buffer[SIDE * SIDE];
-    for (std::size_t m = 0; m < middles; ++m) {
+    const std::size_t end = part + 1 == parts ? middles : middles / parts * (part + 1);
+    for (std::size_t m = middles / parts * part; m < end; ++m) {
         const std::size_t m_reversed = reverse_bits(static_cast<std::uint32_t>(m), middle_bits);
         if (m_reversed < m) continue;
         Complex* tile = data + (m << TILE_BITS);
@@ -85,10 +86,10 @@ void reorder_tiled(Complex* data, unsigned bits) {
 
 }  // namespace
 
-void transform_kernels::reorder(Complex* data, unsigned log2_size) {
-    if (log2_size <= LISTED_BITS) {
+void transform_kernels::reorder(Complex* data, unsigned log2_size, std::size_t part, std::size_t parts) {
+    if (log2_size > LISTED_BITS) {
+        reorder_tiled(data, log2_size, part, parts);
+    } else if (part == 0) {
         reorder_listed(data, log2_size);
-    } else {
-        reorder_tiled(data, log2_size);
     }
 }

@@ -5,11 +5,15 @@
 // natural order.
 #pragma once
 
+#include <cstddef>
+
 #include "transform/fft.h"
 
 namespace transform_kernels {
 
-// Reorders the 2^log2_size values at data, log2_size from 0 to 30.
-void reorder(Complex* data, unsigned log2_size);
+// Reorders the 2^log2_size values at data, log2_size from 0 to 30: part
+// `part` of `parts` of the exchanges. The parts touch values of their own,
+// so they may run at once, and together they are the whole.
+void reorder(Complex* data, unsigned log2_size, std::size_t part = 0, std::size_t parts = 1);
 
 }  // namespace transform_kernels

@@ -14,12 +14,19 @@
 #include "transform/fft.h"
 #include "transform/bits.h"
 #include "transform/kernels/lanes.h"
-#include "transform/quartet_layout.h"
+#include "transform/kernels/quartet_twiddles.h"
 
 namespace {
 
 struct Sse2Lanes {
     static constexpr unsigned WIDTH = 2;
+    // The last pass takes two stages, on the groups of four values of the
+    // last stage but one.
+    static constexpr unsigned LAST_STAGES = 2;
+    using LastTwiddles = QuartetTwiddles;
+    static void fill_last_twiddles(const Complex* table, unsigned log2_size, LastTwiddles* twiddles) {
+        fill_quartet_twiddles(table, log2_size, twiddles);
+    }
     struct Vec {
         __m128d re;
         __m128d im;
@@ -61,7 +68,7 @@ struct Sse2Lanes {
     // holding group u_h as values 0 and 1, then 2 and 3: `row[l]` becomes
     // value l of the four groups, groups 0 and 1 in its first part, 2 and 3
     // in its second.
-    static void last_two_stages(const Vec (&quartet)[4][2], const transform_layout::QuartetTwiddles& w,
+    static void last_stages(const Vec (&quartet)[4][2], const QuartetTwiddles& w,
                                 const Factor& factor, Vec (&row)[4][2]) {
         Vec lower[4];
         Vec upper[4];

@@ -15,32 +15,33 @@
 #include "transform/fft.h"
 #include "transform/kernels/lanes.h"
 #include "transform/kernels/last_pass.h"
-#include "transform/quartet_layout.h"
+#include "transform/kernels/unrolled.h"
+#include "transform/plan.h"
 
 namespace {
 
-// f(0), f(1), ... f(COUNT - 1), each index a compile-time constant.
-template <unsigned COUNT, class F>
-inline void unrolled(F&& f) {
-    [&]<unsigned... I>(std::integer_sequence<unsigned, I...>) {
-        (f(std::integral_constant<unsigned, I>{}), ...);
-    }(std::make_integer_sequence<unsigned, COUNT>{});
-}
-
 // The transform of the 2^LOG2 values at data: the stages and the reordering,
-// unscaled. With lanes wider than one value, LOG2 is at least 4.
+// unscaled. With lanes wider than one value, LOG2 is at least twice the
+// stages of their last pass.
 template <Lanes L, unsigned LOG2>
-void straight_line(Complex* data, unsigned /*log2_size*/, const Complex* twiddles,
-                   double sine_factor) {
+void straight_line(const fftdemo_plan& plan, Complex* data, double sine_factor) {
     constexpr unsigned N = 1u << LOG2;
     constexpr unsigned WIDTH = L::WIDTH;
+    const Complex* const twiddles = plan.table;
     const auto factor = L::factor(sine_factor);
     typename L::Vec x[N / WIDTH];
     unrolled<N / WIDTH>([&](auto i) { x[i] = L::load_first(data + i * WIDTH); });
 
     // Stage s has 2^s groups of twice `half` values; register i holds values
-    // i * WIDTH and on. Wider lanes leave the last two stages to the quartets.
-    constexpr unsigned LAST_HALF = WIDTH == 1 ? 1 : 4;
+    // i * WIDTH and on. Wider lanes leave their last stages to the groups of
+    // the last pass.
+    constexpr unsigned LAST_HALF = [] {
+        if constexpr (WIDTH == 1) {
+            return 1u;
+        } else {
+            return LAST_GROUP<L>;
+        }
+    }();
     unrolled<LOG2>([&](auto s) {
         constexpr unsigned half = N >> (s + 1);
         if constexpr (half >= LAST_HALF) {
@@ -60,19 +61,20 @@ void straight_line(Complex* data, unsigned /*log2_size*/, const Complex* twiddle
             data[place] = x[i];
         });
     } else {
-        // The last two stages, the four groups of one middle at a time.
-        constexpr unsigned middles = N / 16;
-        constexpr unsigned parts = QUARTET_PARTS<L>;
-        const auto* quartet_twiddles = transform_layout::quartet_twiddles(twiddles, LOG2);
+        // The last stages, the groups of one middle at a time.
+        constexpr unsigned G = LAST_GROUP<L>;
+        constexpr unsigned middles = middle_count<L>(LOG2);
+        constexpr unsigned parts = LAST_PARTS<L>;
+        const auto* last_twiddles = static_cast<const typename L::LastTwiddles*>(plan.extra);
         unrolled<middles>([&](auto m) {
-            typename L::Vec quartets[4][parts];
-            unrolled<4>([&](auto h) {
-                unrolled<parts>([&](auto p) { quartets[h][p] = x[(h * middles + m) * parts + p]; });
+            typename L::Vec groups[G][parts];
+            unrolled<G>([&](auto h) {
+                unrolled<parts>([&](auto p) { groups[h][p] = x[(h * middles + m) * parts + p]; });
             });
-            typename L::Vec rows[4][parts];
-            L::last_two_stages(quartets, quartet_twiddles[m], factor, rows);
-            constexpr unsigned target = transform_bits::reverse_bits(m, LOG2 - 4);
-            store_quartet_rows<L>(data + 4 * target, N / 4, rows);
+            typename L::Vec rows[G][parts];
+            L::last_stages(groups, last_twiddles[m], factor, rows);
+            constexpr unsigned target = transform_bits::reverse_bits(m, LOG2 - 2 * L::LAST_STAGES);
+            store_rows<L>(data + G * target, N / G, rows);
         });
     }
 }

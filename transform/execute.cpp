@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// The execute layer: batches, one transform among threads, and the scaling
+// of the inverse. docs/design.md's tuning table gives the measurements
+// behind each threshold.
+#include "transform/execute.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "transform/kernels/kernel.h"
+#include "transform/thread_pool.h"
+
+namespace transform_execute {
+
+namespace {
+
+using transform_kernels::Kernel;
+
+// On several threads, work is cut into this many parts for each thread (the
+// parts of a pass, or the transforms of a batch), so that a thread that is
+// slowed down holds the others up by a small part only.
+constexpr std::size_t PARTS_PER_THREAD = 4;
+
+// Below this much work, values times stages, a batch is not worth a second
+// thread: its data sit in the caller's caches, and the other threads fetch
+// them more slowly than the caller transforms them.
+constexpr std::size_t SHARED_BATCH_MIN_WORK = std::size_t{1} << 18;
+
+// The most threads a call uses; a call that asks for more gets these.
+constexpr unsigned MAX_THREADS = transform_threads::MAX_THREADS;
+
+// N is a power of two, so x * (1/N) is exact scaling, the same bits as x / N
+// for every x, and faster.
+void scale(Complex* data, std::size_t begin, std::size_t end, double reciprocal) {
+    for (std::size_t k = begin; k < end; ++k) {
+        data[k].re *= reciprocal;
+        data[k].im *= reciprocal;
+    }
+}
+
+double reciprocal_of(const fftdemo_plan& plan) { return 1.0 / static_cast<double>(plan.size); }
+
+// Part `part` of `parts` of `count` things: where it begins.
+std::size_t part_begin(std::size_t count, std::size_t parts, std::size_t part) {
+    return count / parts * part + std::min(part, count % parts);
+}
+
+// Transforms of a batch on the caller's thread, by their kind.
+void run_batch(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction) {
+    switch (plan.schedule.kind) {
+        case transform_plan::Kind::Complex:
+            plan.batch(plan, data, count, distance, static_cast<double>(direction));
+            break;
+    }
+    if (direction != FFT_INVERSE) return;
+    const double reciprocal = reciprocal_of(plan);
+    for (std::size_t k = 0; k < count; ++k) scale(data + k * distance, 0, plan.size, reciprocal);
+}
+
+// One transform in passes on up to `threads` threads. The first splits run
+// level by level, each on slices of the columns of every block of its
+// level, until the blocks are enough to share out whole; then each block is
+// finished depth first by one thread, as in the transform alone; then the
+// last pass, in parts; then the scaling, in parts.
+void run_shared(const fftdemo_plan& plan, Complex* data, int direction, unsigned threads) {
+    const Kernel& kernel = *plan.kernel;
+    const double sine_factor = static_cast<double>(direction);
+    const transform_plan::Schedule& schedule = plan.schedule;
+    const std::size_t wanted = PARTS_PER_THREAD * threads;
+
+    unsigned level = 0;
+    std::size_t blocks = 1;
+    for (; level < schedule.split_count && blocks < wanted; ++level) {
+        const transform_plan::Pass& split = schedule.splits[level];
+        const std::size_t columns = std::size_t{1} << (split.group_log2 - split.stages);
+        std::size_t slices = 1;
+        while (blocks * slices < wanted && columns / (2 * slices) >= kernel.width) slices *= 2;
+        const std::size_t slice = columns / slices;
+        transform_threads::for_each_task(threads, blocks * slices, [&](std::size_t task) {
+            const std::size_t begin = task % slices * slice;
+            kernel.split_columns(plan, data, level, task / slices, begin, begin + slice, sine_factor);
+        });
+        blocks <<= split.stages;
+    }
+    transform_threads::for_each_task(threads, blocks, [&](std::size_t block) {
+        kernel.finish_block(plan, data, level, block, sine_factor);
+    });
+    transform_threads::for_each_task(threads, wanted, [&](std::size_t part) {
+        kernel.last_pass(plan, data, part, wanted, sine_factor);
+    });
+    if (direction != FFT_INVERSE) return;
+    const double reciprocal = reciprocal_of(plan);
+    transform_threads::for_each_task(threads, wanted, [&](std::size_t part) {
+        scale(data, part_begin(plan.size, wanted, part), part_begin(plan.size, wanted, part + 1), reciprocal);
+    });
+}
+
+}  // namespace
+
+void run(const fftdemo_plan& plan, Complex* data, int direction) {
+    switch (plan.schedule.kind) {
+        case transform_plan::Kind::Complex:
+            plan.transform(plan, data, static_cast<double>(direction));
+            break;
+    }
+    if (direction == FFT_INVERSE) scale(data, 0, plan.size, reciprocal_of(plan));
+}
+
+void run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+              unsigned threads) {
+    if (count == 0) return;
+    if (threads == 0) threads = transform_threads::processors();
+    threads = std::min(threads, MAX_THREADS);
+
+    // Fewer transforms than threads, each large: the threads share each one.
+    if (threads > 1 && count < threads && plan.log2_size >= SHARED_TRANSFORM_MIN_LOG2) {
+        for (std::size_t k = 0; k < count; ++k) run_shared(plan, data + k * distance, direction, threads);
+        return;
+    }
+    // Otherwise they share the batch, whole transforms each.
+    const bool worth_sharing = plan.log2_size > 0 && count * plan.size >= SHARED_BATCH_MIN_WORK / plan.log2_size;
+    const std::size_t parts = threads > 1 && count > 1 && worth_sharing ? std::min<std::size_t>(count, PARTS_PER_THREAD * threads) : 1;
+    if (count == 1) {
+        run(plan, data, direction);
+        return;
+    }
+    if (parts == 1) {
+        // On the caller's thread alone: no task call.
+        run_batch(plan, data, count, distance, direction);
+        return;
+    }
+    transform_threads::for_each_task(threads, parts, [&](std::size_t part) {
+        const std::size_t first = part_begin(count, parts, part);
+        run_batch(plan, data + first * distance, part_begin(count, parts, part + 1) - first, distance, direction);
+    });
+}
+
+}  // namespace transform_execute

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// The execute layer: the one room that decides how a plan's work is shared.
+// It splits a batch among threads, splits one large transform's passes
+// among them, and divides the inverse by N; it is the only caller of the
+// thread pool, and every threshold of the sharing is here. The kernels
+// compute the blocks of work that it hands them.
+//
+// Which thread runs which block never changes a result: every block is the
+// same operations on the same values as in the transform alone on one
+// thread, and only the order of independent blocks changes.
+#pragma once
+
+#include <cstddef>
+
+#include "transform/fft.h"
+#include "transform/plan.h"
+
+namespace transform_execute {
+
+// One transform of the plan at data, on the caller's thread: the kernel's
+// unscaled transform with the sine of every twiddle multiplied by
+// `direction`, then, for FFT_INVERSE, the division by N. Uses no heap.
+void run(const fftdemo_plan& plan, Complex* data, int direction);
+
+// The transforms of `count` arrays, the k-th at data + k * distance
+// (distance at least N, and count * distance within a size_t), each with the
+// bits of `run` alone, on up to `threads` threads (0: one per processor the
+// process may run on). With threads of 1 it starts no thread.
+void run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+              unsigned threads);
+
+// One transform is shared among threads from this size up. Below, it fits
+// the level-2 cache of one core, and waking other threads and sharing its
+// passes costs more than it saves.
+constexpr unsigned SHARED_TRANSFORM_MIN_LOG2 = 18;
+
+}  // namespace transform_execute

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+// A kernel made from its lanes (kernel.h), by one rule of which code runs
+// which size: one point is its own transform; sizes too small to fill the
+// lanes run straight through on one value at a time; the lanes run straight
+// through up to STRAIGHT_LINE_MAX_LOG2, and in passes over memory above.
+// Batches of the smallest sizes run side by side in the lanes, where the
+// kernel says how.
+// This header is included by each kernel's own source file only.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+#include "transform/kernels/across_lanes.h"
+#include "transform/kernels/kernel.h"
+#include "transform/kernels/lanes.h"
+#include "transform/kernels/last_pass.h"
+#include "transform/kernels/passes.h"
+#include "transform/kernels/scalar_lanes.h"
+#include "transform/kernels/straight_line.h"
+#include "transform/plan.h"
+
+namespace {
+
+// The stages of the lanes' last pass; none one value wide.
+template <Lanes L>
+constexpr unsigned last_stages_of() {
+    if constexpr (L::WIDTH == 1) {
+        return 0;
+    } else {
+        return L::LAST_STAGES;
+    }
+}
+
+// The smallest size that the lanes run: where WIDTH is above 1, the last
+// pass needs one whole middle.
+template <Lanes L>
+constexpr unsigned LANES_MIN_LOG2 = L::WIDTH == 1 ? 1 : 2 * last_stages_of<L>();
+
+// Straight through while the values fill no more than sixteen of the lanes'
+// vectors (16 points one value at a time, 32 with SSE2, 64 with AVX): that
+// many values and their twiddles still fit the registers, so each is loaded
+// and stored once; beyond, the values spill and a pass loop is cheaper.
+template <Lanes L>
+constexpr unsigned STRAIGHT_LINE_MAX_LOG2 = std::bit_width(16u * L::WIDTH) - 1;
+
+// Side by side in the lanes up to 8 points: with 16 the values of four
+// transforms no longer fit the registers.
+constexpr unsigned ACROSS_MAX_LOG2 = 3;
+
+using transform_plan::Batch;
+using transform_plan::Transform;
+
+void one_point(const fftdemo_plan&, Complex*, double) {}
+
+template <Lanes L, unsigned LOG2>
+constexpr Transform transform_for() {
+    if constexpr (LOG2 == 0) {
+        return one_point;
+    } else if constexpr (LOG2 < LANES_MIN_LOG2<L>) {
+        return straight_line<ScalarLanes, LOG2>;
+    } else if constexpr (LOG2 <= STRAIGHT_LINE_MAX_LOG2<L>) {
+        return straight_line<L, LOG2>;
+    } else {
+        return transform_in_passes<L>;
+    }
+}
+
+// A batch of transforms one after another.
+template <Transform ONE>
+void one_after_another(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance,
+                       double sine_factor) {
+    for (std::size_t k = 0; k < count; ++k) ONE(plan, data + k * distance, sine_factor);
+}
+
+// No kernel runs transforms side by side unless it says how.
+struct NoAcross {};
+
+// Batches of the sizes that would run one value at a time run side by side
+// in the lanes, where the kernel has a way to (across_lanes.h).
+template <Lanes L, class Across, unsigned LOG2>
+constexpr Batch batch_for() {
+    if constexpr (!std::is_same_v<Across, NoAcross> && LOG2 >= 1 && LOG2 <= ACROSS_MAX_LOG2) {
+        return batch_across<Across, LOG2>;
+    } else {
+        return one_after_another<transform_for<L, LOG2>()>;
+    }
+}
+
+// The code of every size, by log2 size.
+template <Lanes L, class Across>
+constexpr auto CODE = []<unsigned... LOG2>(std::integer_sequence<unsigned, LOG2...>) {
+    struct {
+        std::array<Transform, sizeof...(LOG2)> transforms;
+        std::array<Batch, sizeof...(LOG2)> batches;
+    } code{{transform_for<L, LOG2>()...}, {batch_for<L, Across, LOG2>()...}};
+    return code;
+}(std::make_integer_sequence<unsigned, transform_plan::MAX_LOG2_SIZE + 1>{});
+
+template <Lanes L, class Across>
+Transform transform_of(unsigned log2_size) {
+    return CODE<L, Across>.transforms[log2_size];
+}
+template <Lanes L, class Across>
+Batch batch_of(unsigned log2_size) {
+    return CODE<L, Across>.batches[log2_size];
+}
+
+// The lanes' own bytes of a plan: their last pass's twiddles, one set for
+// each middle of the sizes that the lanes run.
+template <Lanes L>
+std::size_t extra_bytes(unsigned log2_size) {
+    if constexpr (L::WIDTH == 1) {
+        return 0;
+    } else {
+        return log2_size < LANES_MIN_LOG2<L> ? 0 : middle_count<L>(log2_size) * sizeof(typename L::LastTwiddles);
+    }
+}
+
+template <Lanes L>
+void fill_extra(const Complex* table, unsigned log2_size, void* extra) {
+    if constexpr (L::WIDTH > 1) {
+        if (log2_size >= LANES_MIN_LOG2<L>) {
+            L::fill_last_twiddles(table, log2_size, static_cast<typename L::LastTwiddles*>(extra));
+        }
+    }
+}
+
+// The kernel of lanes L, and of Across where it runs small transforms side
+// by side.
+template <Lanes L, class Across = NoAcross>
+constexpr transform_kernels::Kernel kernel_of(const char* name, bool (*runs_here)(), bool (*preferred_here)()) {
+    return {name,
+            runs_here,
+            preferred_here,
+            L::WIDTH,
+            last_stages_of<L>(),
+            extra_bytes<L>,
+            fill_extra<L>,
+            transform_of<L, Across>,
+            batch_of<L, Across>,
+            split_columns<L>,
+            finish_block<L>,
+            last_pass_part<L>};
+}
+
+// For kernels that run wherever they are built, and are taken there.
+inline bool everywhere() { return true; }
+
+}  // namespace

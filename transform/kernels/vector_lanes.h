@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// Lanes of any width on the compiler's vector types (GCC's and Clang's
+// vector_size): W complex values at a time, held split, their real parts in
+// one vector and their imaginary parts in another, in natural lane order.
+// The compiler turns each operation into the instructions that the source
+// file is built for: one instruction for eight lanes with AVX-512, several
+// of the narrower ones without.
+//
+// Between the first pass and the last the values stay split in memory too:
+// each block of W values as its W real parts, then its W imaginary parts.
+// The last pass takes log2 W stages: the W groups of W values of one middle,
+// one a vector, are transposed in registers, W x W, so that each lane holds
+// a group and each vector one value of every group.
+// This header is included by each kernel's own source file only.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#include "transform/bits.h"
+#include "transform/fft.h"
+#include "transform/kernels/lanes.h"
+#include "transform/kernels/last_pass.h"
+
+namespace {
+
+template <unsigned W>
+struct VectorLanes {
+    static_assert(W >= 2 && std::has_single_bit(W));
+    static constexpr unsigned WIDTH = W;
+    static constexpr unsigned LAST_STAGES = std::bit_width(W) - 1;
+
+    typedef double Reals __attribute__((vector_size(W * sizeof(double))));
+    struct Vec {
+        Reals re;
+        Reals im;
+    };
+    struct Twiddle {
+        Reals wr;
+        Reals wi;
+    };
+
+    // The sine factor in every lane.
+    using Factor = Reals;
+    static Factor factor(double sine_factor) { return broadcast(sine_factor); }
+
+    static Twiddle twiddle(const Complex& entry, const Factor& factor) {
+        return {broadcast(entry.re), broadcast(entry.im) * factor};
+    }
+
+    // The W values at p, in the split layout.
+    static Vec load(const Complex* p) { return {load_reals(&p[0].re), load_reals(&p[W / 2].re)}; }
+    static void store(Complex* p, const Vec& v) {
+        store_reals(&p[0].re, v.re);
+        store_reals(&p[W / 2].re, v.im);
+    }
+
+    // The W values at p, from the caller's layout: the even doubles are the
+    // real parts, the odd ones the imaginary parts.
+    static Vec load_first(const Complex* p) {
+        const Reals low = load_reals(&p[0].re);
+        const Reals high = load_reals(&p[W / 2].re);
+        return {shuffle(low, high, EVEN), shuffle(low, high, ODD)};
+    }
+
+    static void butterfly(Vec& a, Vec& b, const Twiddle& w) {
+        const Reals tr = b.re * w.wr + b.im * w.wi;
+        const Reals ti = b.im * w.wr - b.re * w.wi;
+        b = {a.re - tr, a.im - ti};
+        a = {a.re + tr, a.im + ti};
+    }
+
+    // The twiddles of the last pass of one middle m (last_pass.h): for stage
+    // t of its stages and sub-group i below 2^t, set q = 2^t - 1 + i holds,
+    // in lane h, entry 2^t u_h + i of the table, where u_h = h * N/W^2 + m.
+    struct LastTwiddles {
+        double re[W - 1][W];
+        double im[W - 1][W];
+    };
+    static void fill_last_twiddles(const Complex* table, unsigned log2_size, LastTwiddles* twiddles) {
+        const std::size_t middles = std::size_t{1} << (log2_size - 2 * LAST_STAGES);
+        for (std::size_t m = 0; m < middles; ++m) {
+            for (unsigned t = 0; t < LAST_STAGES; ++t) {
+                for (unsigned i = 0; i < (1u << t); ++i) {
+                    const unsigned q = (1u << t) - 1 + i;
+                    for (unsigned h = 0; h < W; ++h) {
+                        const std::size_t entry = ((h * middles + m) << t) + i;
+                        twiddles[m].re[q][h] = table[entry].re;
+                        twiddles[m].im[q][h] = table[entry].im;
+                    }
+                }
+            }
+        }
+    }
+
+    // The last stages on the W groups of one middle, groups[h] holding group
+    // u_h in the split layout: rows[l] becomes value l of every group, group
+    // h in lane h.
+    static void last_stages(const Vec (&groups)[W][1], const LastTwiddles& w, const Factor& factor,
+                            Vec (&rows)[W][1]) {
+        Reals re[W];
+        Reals im[W];
+        for (unsigned h = 0; h < W; ++h) {
+            re[h] = groups[h][0].re;
+            im[h] = groups[h][0].im;
+        }
+        transpose(re);
+        transpose(im);
+        for (unsigned l = 0; l < W; ++l) rows[l][0] = {re[l], im[l]};
+        [&]<unsigned... T>(std::integer_sequence<unsigned, T...>) {
+            (stage<T>(rows, w, factor), ...);
+        }(std::make_integer_sequence<unsigned, LAST_STAGES>{});
+    }
+
+    // One value of the W groups, group h written at p + (h reversed), in the
+    // caller's layout.
+    static void store_row(Complex* p, const Vec (&row)[1]) {
+        store_reals(&p[0].re, shuffle(row[0].re, row[0].im, REVERSED_PAIRS<0>));
+        store_reals(&p[W / 2].re, shuffle(row[0].re, row[0].im, REVERSED_PAIRS<W / 2>));
+    }
+
+private:
+    static Reals broadcast(double x) {
+        return [x]<std::size_t... I>(std::index_sequence<I...>) {
+            return Reals{((void)I, x)...};
+        }(std::make_index_sequence<W>{});
+    }
+    static Reals load_reals(const double* p) {
+        Reals r;
+        std::memcpy(&r, p, sizeof r);
+        return r;
+    }
+    static void store_reals(double* p, const Reals& r) { std::memcpy(p, &r, sizeof r); }
+
+    // Shuffles of two vectors a and b: index(k) picks, for lane k of the
+    // result, lane index(k) of a where it is below W, and lane index(k) - W
+    // of b otherwise.
+    template <class Index>
+    static Reals shuffle(const Reals& a, const Reals& b, Index) {
+        return [&]<std::size_t... K>(std::index_sequence<K...>) {
+            return __builtin_shufflevector(a, b, std::integral_constant<unsigned, Index{}(static_cast<unsigned>(K))>::value...);
+        }(std::make_index_sequence<W>{});
+    }
+    static constexpr auto EVEN = [](unsigned k) { return 2 * k; };
+    static constexpr auto ODD = [](unsigned k) { return 2 * k + 1; };
+    // The values of lanes (k reversed), real and imaginary parts side by
+    // side: of the first W/2 of them, and of the last.
+    template <unsigned FROM>
+    static constexpr auto REVERSED_PAIRS = [](unsigned d) {
+        return transform_bits::reverse_bits(FROM + d / 2, LAST_STAGES) + (d % 2) * W;
+    };
+    // One step of the transpose, on blocks of S lanes: rows i and i + S
+    // exchange their lanes of bit S.
+    template <unsigned S>
+    static constexpr auto LOWER = [](unsigned k) { return (k & S) == 0 ? k : W + k - S; };
+    template <unsigned S>
+    static constexpr auto UPPER = [](unsigned k) { return (k & S) == 0 ? k + S : W + k; };
+
+    // rows[l] lane h becomes rows[h] lane l.
+    static void transpose(Reals (&rows)[W]) {
+        [&]<unsigned... B>(std::integer_sequence<unsigned, B...>) {
+            (transpose_step<(1u << B)>(rows), ...);
+        }(std::make_integer_sequence<unsigned, LAST_STAGES>{});
+    }
+    template <unsigned S>
+    static void transpose_step(Reals (&rows)[W]) {
+        for (unsigned i = 0; i < W; ++i) {
+            if ((i & S) != 0) continue;
+            const Reals lower = shuffle(rows[i], rows[i + S], LOWER<S>);
+            const Reals upper = shuffle(rows[i], rows[i + S], UPPER<S>);
+            rows[i] = lower;
+            rows[i + S] = upper;
+        }
+    }
+
+    // Stage T of the last stages, on the rows: sub-group i of W / 2^T rows
+    // pairs row 2i * half + j with (2i + 1) * half + j.
+    template <unsigned T>
+    static void stage(Vec (&rows)[W][1], const LastTwiddles& w, const Factor& factor) {
+        constexpr unsigned half = W >> (T + 1);
+        for (unsigned i = 0; i < (1u << T); ++i) {
+            const unsigned q = (1u << T) - 1 + i;
+            const Twiddle t = {load_reals(w.re[q]), load_reals(w.im[q]) * factor};
+            for (unsigned j = 0; j < half; ++j) butterfly(rows[2 * i * half + j][0], rows[(2 * i + 1) * half + j][0], t);
+        }
+    }
+};
+
+}  // namespace
