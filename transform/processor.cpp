@@ -35,11 +35,12 @@ bool has_avx() {
     return (ecx & bit_AVX) != 0 && (saved_states() & SAVES_AVX) == SAVES_AVX;
 }
 
-bool has_avx512f() {
+bool has_avx512() {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     if (__get_cpuid_max(0, nullptr) < 7) return false;
     __cpuid_count(7, 0, eax, ebx, ecx, edx);
-    return (ebx & bit_AVX512F) != 0 && (saved_states() & SAVES_AVX512) == SAVES_AVX512;
+    constexpr unsigned WANTED = bit_AVX512F | bit_AVX512VL;
+    return (ebx & WANTED) == WANTED && (saved_states() & SAVES_AVX512) == SAVES_AVX512;
 }
 
 bool runs_512_bits_at_full_rate() {
@@ -55,7 +56,7 @@ bool runs_512_bits_at_full_rate() {
 }
 #else
 bool has_avx() { return false; }
-bool has_avx512f() { return false; }
+bool has_avx512() { return false; }
 bool runs_512_bits_at_full_rate() { return false; }
 #endif
 

@@ -13,10 +13,11 @@ namespace transform_processor {
 // AVX, with its registers saved by the operating system.
 bool has_avx();
 
-// AVX-512F, with all of its registers (the mask registers and the upper
-// halves and upper sixteen of the vector registers) saved by the operating
-// system.
-bool has_avx512f();
+// AVX-512F and AVX-512VL (which gives 256-bit operations the upper sixteen
+// registers too), with all of AVX-512's registers (the mask registers and
+// the upper halves and upper sixteen of the vector registers) saved by the
+// operating system.
+bool has_avx512();
 
 // Whether the processor runs 512-bit operations at the rate of 256-bit
 // ones, or better: not on AMD's family 19h (Zen 4), whose cores split each

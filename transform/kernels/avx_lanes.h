@@ -5,7 +5,7 @@
 // instruction for all four. Between the first pass and the last the values
 // stay split in memory too: each block of four as its four real parts, then
 // its four imaginary parts, in the lane order (0, 2, 1, 3) in which the first
-// pass unpacks them. Built only into the source file compiled for AVX.
+// pass unpacks them. Built only into source files compiled for AVX or more.
 #pragma once
 
 #include <immintrin.h>

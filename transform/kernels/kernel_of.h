@@ -69,6 +69,23 @@ constexpr Transform transform_for() {
     }
 }
 
+// A kernel may have narrower lanes too, which run every size that they run
+// straight through: wide lanes need a whole middle of their last pass, and
+// below it the narrower ones beat one value at a time.
+template <Lanes Narrow>
+constexpr bool runs_narrow(unsigned log2_size) {
+    return !std::is_same_v<Narrow, ScalarLanes> && log2_size <= STRAIGHT_LINE_MAX_LOG2<Narrow>;
+}
+
+template <Lanes L, Lanes Narrow, unsigned LOG2>
+constexpr Transform transform_for() {
+    if constexpr (runs_narrow<Narrow>(LOG2)) {
+        return transform_for<Narrow, LOG2>();
+    } else {
+        return transform_for<L, LOG2>();
+    }
+}
+
 // A batch of transforms one after another.
 template <Transform ONE>
 void one_after_another(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance,
@@ -81,38 +98,38 @@ struct NoAcross {};
 
 // Batches of the sizes that would run one value at a time run side by side
 // in the lanes, where the kernel has a way to (across_lanes.h).
-template <Lanes L, class Across, unsigned LOG2>
+template <Lanes L, class Across, Lanes Narrow, unsigned LOG2>
 constexpr Batch batch_for() {
     if constexpr (!std::is_same_v<Across, NoAcross> && LOG2 >= 1 && LOG2 <= ACROSS_MAX_LOG2) {
         return batch_across<Across, LOG2>;
     } else {
-        return one_after_another<transform_for<L, LOG2>()>;
+        return one_after_another<transform_for<L, Narrow, LOG2>()>;
     }
 }
 
 // The code of every size, by log2 size.
-template <Lanes L, class Across>
+template <Lanes L, class Across, Lanes Narrow>
 constexpr auto CODE = []<unsigned... LOG2>(std::integer_sequence<unsigned, LOG2...>) {
     struct {
         std::array<Transform, sizeof...(LOG2)> transforms;
         std::array<Batch, sizeof...(LOG2)> batches;
-    } code{{transform_for<L, LOG2>()...}, {batch_for<L, Across, LOG2>()...}};
+    } code{{transform_for<L, Narrow, LOG2>()...}, {batch_for<L, Across, Narrow, LOG2>()...}};
     return code;
 }(std::make_integer_sequence<unsigned, transform_plan::MAX_LOG2_SIZE + 1>{});
 
-template <Lanes L, class Across>
+template <Lanes L, class Across, Lanes Narrow>
 Transform transform_of(unsigned log2_size) {
-    return CODE<L, Across>.transforms[log2_size];
+    return CODE<L, Across, Narrow>.transforms[log2_size];
 }
-template <Lanes L, class Across>
+template <Lanes L, class Across, Lanes Narrow>
 Batch batch_of(unsigned log2_size) {
-    return CODE<L, Across>.batches[log2_size];
+    return CODE<L, Across, Narrow>.batches[log2_size];
 }
 
 // The lanes' own bytes of a plan: their last pass's twiddles, one set for
 // each middle of the sizes that the lanes run.
 template <Lanes L>
-std::size_t extra_bytes(unsigned log2_size) {
+std::size_t extra_bytes_of(unsigned log2_size) {
     if constexpr (L::WIDTH == 1) {
         return 0;
     } else {
@@ -121,7 +138,7 @@ std::size_t extra_bytes(unsigned log2_size) {
 }
 
 template <Lanes L>
-void fill_extra(const Complex* table, unsigned log2_size, void* extra) {
+void fill_extra_of(const Complex* table, unsigned log2_size, void* extra) {
     if constexpr (L::WIDTH > 1) {
         if (log2_size >= LANES_MIN_LOG2<L>) {
             L::fill_last_twiddles(table, log2_size, static_cast<typename L::LastTwiddles*>(extra));
@@ -129,19 +146,34 @@ void fill_extra(const Complex* table, unsigned log2_size, void* extra) {
     }
 }
 
-// The kernel of lanes L, and of Across where it runs small transforms side
-// by side.
-template <Lanes L, class Across = NoAcross>
+// Those of the lanes that run the size.
+template <Lanes L, Lanes Narrow>
+std::size_t extra_bytes(unsigned log2_size) {
+    return runs_narrow<Narrow>(log2_size) ? extra_bytes_of<Narrow>(log2_size) : extra_bytes_of<L>(log2_size);
+}
+
+template <Lanes L, Lanes Narrow>
+void fill_extra(const Complex* table, unsigned log2_size, void* extra) {
+    if (runs_narrow<Narrow>(log2_size)) {
+        fill_extra_of<Narrow>(table, log2_size, extra);
+    } else {
+        fill_extra_of<L>(table, log2_size, extra);
+    }
+}
+
+// The kernel of lanes L; of Across where it runs small transforms side by
+// side, and of Narrow where it has narrower lanes for the small sizes.
+template <Lanes L, class Across = NoAcross, Lanes Narrow = ScalarLanes>
 constexpr transform_kernels::Kernel kernel_of(const char* name, bool (*runs_here)(), bool (*preferred_here)()) {
     return {name,
             runs_here,
             preferred_here,
             L::WIDTH,
             last_stages_of<L>(),
-            extra_bytes<L>,
-            fill_extra<L>,
-            transform_of<L, Across>,
-            batch_of<L, Across>,
+            extra_bytes<L, Narrow>,
+            fill_extra<L, Narrow>,
+            transform_of<L, Across, Narrow>,
+            batch_of<L, Across, Narrow>,
             split_columns<L>,
             finish_block<L>,
             last_pass_part<L>};

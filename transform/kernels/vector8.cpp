@@ -11,5 +11,6 @@ bool never() { return false; }
 
 namespace transform_kernels {
 extern const Kernel VECTOR8_KERNEL;
-constexpr Kernel VECTOR8_KERNEL = kernel_of<VectorLanes<8>>("vector8", everywhere, never);
+// Four lanes of the same vector types run the sizes up to 64 points.
+constexpr Kernel VECTOR8_KERNEL = kernel_of<VectorLanes<8>, NoAcross, VectorLanes<4>>("vector8", everywhere, never);
 }  // namespace transform_kernels

@@ -48,26 +48,26 @@ struct VectorLanes {
     using Factor = Reals;
     static Factor factor(double sine_factor) { return broadcast(sine_factor); }
 
-    static Twiddle twiddle(const Complex& entry, const Factor& factor) {
+    [[gnu::always_inline]] static Twiddle twiddle(const Complex& entry, const Factor& factor) {
         return {broadcast(entry.re), broadcast(entry.im) * factor};
     }
 
     // The W values at p, in the split layout.
-    static Vec load(const Complex* p) { return {load_reals(&p[0].re), load_reals(&p[W / 2].re)}; }
-    static void store(Complex* p, const Vec& v) {
+    [[gnu::always_inline]] static Vec load(const Complex* p) { return {load_reals(&p[0].re), load_reals(&p[W / 2].re)}; }
+    [[gnu::always_inline]] static void store(Complex* p, const Vec& v) {
         store_reals(&p[0].re, v.re);
         store_reals(&p[W / 2].re, v.im);
     }
 
     // The W values at p, from the caller's layout: the even doubles are the
     // real parts, the odd ones the imaginary parts.
-    static Vec load_first(const Complex* p) {
+    [[gnu::always_inline]] static Vec load_first(const Complex* p) {
         const Reals low = load_reals(&p[0].re);
         const Reals high = load_reals(&p[W / 2].re);
         return {shuffle(low, high, EVEN), shuffle(low, high, ODD)};
     }
 
-    static void butterfly(Vec& a, Vec& b, const Twiddle& w) {
+    [[gnu::always_inline]] static void butterfly(Vec& a, Vec& b, const Twiddle& w) {
         const Reals tr = b.re * w.wr + b.im * w.wi;
         const Reals ti = b.im * w.wr - b.re * w.wi;
         b = {a.re - tr, a.im - ti};
@@ -100,7 +100,7 @@ struct VectorLanes {
     // The last stages on the W groups of one middle, groups[h] holding group
     // u_h in the split layout: rows[l] becomes value l of every group, group
     // h in lane h.
-    static void last_stages(const Vec (&groups)[W][1], const LastTwiddles& w, const Factor& factor,
+    [[gnu::always_inline]] static void last_stages(const Vec (&groups)[W][1], const LastTwiddles& w, const Factor& factor,
                             Vec (&rows)[W][1]) {
         Reals re[W];
         Reals im[W];
@@ -118,29 +118,29 @@ struct VectorLanes {
 
     // One value of the W groups, group h written at p + (h reversed), in the
     // caller's layout.
-    static void store_row(Complex* p, const Vec (&row)[1]) {
+    [[gnu::always_inline]] static void store_row(Complex* p, const Vec (&row)[1]) {
         store_reals(&p[0].re, shuffle(row[0].re, row[0].im, REVERSED_PAIRS<0>));
         store_reals(&p[W / 2].re, shuffle(row[0].re, row[0].im, REVERSED_PAIRS<W / 2>));
     }
 
 private:
-    static Reals broadcast(double x) {
+    [[gnu::always_inline]] static Reals broadcast(double x) {
         return [x]<std::size_t... I>(std::index_sequence<I...>) {
             return Reals{((void)I, x)...};
         }(std::make_index_sequence<W>{});
     }
-    static Reals load_reals(const double* p) {
+    [[gnu::always_inline]] static Reals load_reals(const double* p) {
         Reals r;
         std::memcpy(&r, p, sizeof r);
         return r;
     }
-    static void store_reals(double* p, const Reals& r) { std::memcpy(p, &r, sizeof r); }
+    [[gnu::always_inline]] static void store_reals(double* p, const Reals& r) { std::memcpy(p, &r, sizeof r); }
 
     // Shuffles of two vectors a and b: index(k) picks, for lane k of the
     // result, lane index(k) of a where it is below W, and lane index(k) - W
     // of b otherwise.
     template <class Index>
-    static Reals shuffle(const Reals& a, const Reals& b, Index) {
+    [[gnu::always_inline]] static Reals shuffle(const Reals& a, const Reals& b, Index) {
         return [&]<std::size_t... K>(std::index_sequence<K...>) {
             return __builtin_shufflevector(a, b, std::integral_constant<unsigned, Index{}(static_cast<unsigned>(K))>::value...);
         }(std::make_index_sequence<W>{});
@@ -161,13 +161,13 @@ private:
     static constexpr auto UPPER = [](unsigned k) { return (k & S) == 0 ? k + S : W + k; };
 
     // rows[l] lane h becomes rows[h] lane l.
-    static void transpose(Reals (&rows)[W]) {
+    [[gnu::always_inline]] static void transpose(Reals (&rows)[W]) {
         [&]<unsigned... B>(std::integer_sequence<unsigned, B...>) {
             (transpose_step<(1u << B)>(rows), ...);
         }(std::make_integer_sequence<unsigned, LAST_STAGES>{});
     }
     template <unsigned S>
-    static void transpose_step(Reals (&rows)[W]) {
+    [[gnu::always_inline]] static void transpose_step(Reals (&rows)[W]) {
         for (unsigned i = 0; i < W; ++i) {
             if ((i & S) != 0) continue;
             const Reals lower = shuffle(rows[i], rows[i + S], LOWER<S>);
@@ -180,7 +180,7 @@ private:
     // Stage T of the last stages, on the rows: sub-group i of W / 2^T rows
     // pairs row 2i * half + j with (2i + 1) * half + j.
     template <unsigned T>
-    static void stage(Vec (&rows)[W][1], const LastTwiddles& w, const Factor& factor) {
+    [[gnu::always_inline]] static void stage(Vec (&rows)[W][1], const LastTwiddles& w, const Factor& factor) {
         constexpr unsigned half = W >> (T + 1);
         for (unsigned i = 0; i < (1u << T); ++i) {
             const unsigned q = (1u << T) - 1 + i;
