@@ -86,6 +86,17 @@ TEST(Kernels, TheAvxKernelRunsExactlyWhereTheProcessorHasAvx) {
     __builtin_cpu_init();
     EXPECT_EQ(avx->runs_here(), __builtin_cpu_supports("avx") != 0);
 }
+
+// Every bit test runs every kernel that runs here; this says by name
+// whether the AVX-512 kernel is among them.
+TEST(Kernels, TheAvx512KernelRunsInTheBitTestsWhereTheProcessorHasAvx512) {
+    const Kernel* avx512 = kernel_named("avx512");
+    if (avx512 == nullptr) GTEST_SKIP() << "the engine is built without the AVX-512 kernel";
+    __builtin_cpu_init();
+    const bool has = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
+    EXPECT_EQ(avx512->runs_here(), has);
+    if (!has) GTEST_SKIP() << "this processor has no AVX-512F and VL: the bit tests run without the avx512 kernel";
+}
 #endif
 
 }  // namespace
