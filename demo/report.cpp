@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "demo/number_format.h"
+#include "format/number_format.h"
+#include "format/table_format.h"
 
 namespace {
 
@@ -26,15 +27,15 @@ private:
     std::size_t size_ = 0;
 };
 
-constexpr std::string_view LINE_END = "\r\n";
+using table_format::LINE_END;
 
 }  // namespace
 
 void print_table(std::FILE* out, const Complex* data, std::int16_t count) {
-    (Line() << "  no.   real\timaginary" << LINE_END).write_to(out);
+    (Line() << table_format::HEADER << LINE_END).write_to(out);
     for (std::uint16_t row = 0; row < count; ++row) {
-        (Line() << format_row_number(row).view() << "  " << format_fixed(data[row].re).view()
-                << " " << format_fixed(data[row].im).view() << LINE_END)
+        (Line() << format_row_number(row).view() << table_format::BEFORE_RE << format_fixed(data[row].re).view()
+                << table_format::BEFORE_IM << format_fixed(data[row].im).view() << LINE_END)
             .write_to(out);
     }
     (Line() << LINE_END).write_to(out);

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The table report: a header line, one row per value and a blank line.
 //
-// The header is "  no.   real\timaginary" (with a real tab); a row is the row
-// number in two columns, two blanks, `re`, one blank and `im`, each number in
-// fourteen columns with eight decimals (see number_format.h). Every line ends
-// in CR LF, written by the report itself, so the stream it writes to must not
-// translate line ends.
+// The layout is table_format.h's: every line ends in CR LF, written by the
+// report itself, so the stream it writes to must not translate line ends.
 #pragma once
 
 #include <cstdint>

@@ -21,15 +21,7 @@
 
 #include <cstdint>
 
-// What the engine's library exports: the functions below and `fft_plan`, and
-// nothing else of it (on Windows, the DLL marks them while it is built).
-#if defined(_WIN32) && defined(FFTDEMO_BUILDING_DLL)
-#define FFTDEMO_API __declspec(dllexport)
-#elif defined(__GNUC__) && !defined(_WIN32)
-#define FFTDEMO_API __attribute__((visibility("default")))
-#else
-#define FFTDEMO_API
-#endif
+#include "fftdemo_export.h"
 
 // One complex value: two IEEE 754 doubles, `re` then `im`. After `to_polar`,
 // `re` holds the magnitude and `im` the phase in radians.
@@ -55,7 +47,7 @@ struct FftPlan {
 
 // The process-wide plan; empty (all zero) until the first successful
 // `fft_init`. Only `fft_init` changes it.
-extern FFTDEMO_API FftPlan fft_plan;
+extern FFTDEMO_EXPORT FftPlan fft_plan;
 
 // Builds the twiddle table for `size` = 2^`log2_size` points (log2_size 0 to
 // 15) and records it, the size and its log2 in `*plan`. Returns the new table,
@@ -64,14 +56,14 @@ extern FFTDEMO_API FftPlan fft_plan;
 // `plan` is null, `size` is not 2^log2_size or log2_size is outside 0 to 15.
 // Returns null, with the plan's table set to null but its size kept, when the
 // table cannot be allocated; a transform then leaves its data unchanged.
-FFTDEMO_API Complex* fft_init_plan(FftPlan* plan, std::uint16_t size, std::int16_t log2_size);
+FFTDEMO_EXPORT Complex* fft_init_plan(FftPlan* plan, std::uint16_t size, std::int16_t log2_size);
 
 // fft_init_plan(&fft_plan, size, log2_size).
-FFTDEMO_API Complex* fft_init(std::uint16_t size, std::int16_t log2_size);
+FFTDEMO_EXPORT Complex* fft_init(std::uint16_t size, std::int16_t log2_size);
 
 // The lowest log2_size bits of `v` in reverse order, for the plan's log2_size;
 // higher bits of `v` are ignored. 0 when log2_size is 0.
-FFTDEMO_API std::uint16_t bit_reverse(std::uint16_t v);
+FFTDEMO_EXPORT std::uint16_t bit_reverse(std::uint16_t v);
 
 // Transforms the N values at `data` in place, N being the size of `*plan`, in
 // natural order both in and out. `direction` FFT_FORWARD computes
@@ -81,18 +73,18 @@ FFTDEMO_API std::uint16_t bit_reverse(std::uint16_t v);
 // `plan` is null or has no table (the empty plan, or after a failed
 // allocation). The plan must come from fft_init_plan, its table still
 // allocated. Uses no heap. Returns 0.
-FFTDEMO_API int fft_with_plan(const FftPlan* plan, Complex* data, int direction);
+FFTDEMO_EXPORT int fft_with_plan(const FftPlan* plan, Complex* data, int direction);
 
 // fft_with_plan(&fft_plan, data, direction).
-FFTDEMO_API int fft(Complex* data, int direction);
+FFTDEMO_EXPORT int fft(Complex* data, int direction);
 
 // Replaces `*c` by its magnitude (in `re`) and phase in radians (in `im`).
 // On the imaginary axis (re zero, either sign) the phase is -pi/2 when im < 0,
 // otherwise +pi/2, also for (0, 0). On the real axis it is pi when re < 0,
 // otherwise 0. Elsewhere the magnitude is sqrt(re*re + im*im) and the phase is
 // atan2(im, re), the angle on the full circle, in (-pi, pi].
-FFTDEMO_API void to_polar(Complex* c);
+FFTDEMO_EXPORT void to_polar(Complex* c);
 
 // Applies `to_polar` to the `count` elements at `data`, in order. A negative
 // count converts nothing.
-FFTDEMO_API void to_polar_all(Complex* data, std::int16_t count);
+FFTDEMO_EXPORT void to_polar_all(Complex* data, std::int16_t count);

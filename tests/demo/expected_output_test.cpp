@@ -11,7 +11,7 @@
 
 #include "demo/test_signal.h"
 #include "expected_output.h"
-#include "reference_dft.h"
+#include "long_double_dft.h"
 #include "test_output.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bitwise.h"
+#include "same_bits.h"
 #include "c_plan.h"
 #include "fftdemo.h"
 #include "kernel_plans.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "bitwise.h"
+#include "same_bits.h"
 #include "c_plan.h"
 #include "case_names.h"
 #include "fftdemo.h"
-#include "reference_fft.h"
-#include "reference_radix2.h"
+#include "bit_oracle.h"
+#include "long_double_fft.h"
 #include "kernel_plans.h"
 #include "transform/execute.h"
 

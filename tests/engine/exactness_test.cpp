@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "bitwise.h"
+#include "same_bits.h"
 #include "fresh_plan.h"
-#include "reference_fft.h"
+#include "bit_oracle.h"
 #include "kernel_plans.h"
 #include "transform/execute.h"
 

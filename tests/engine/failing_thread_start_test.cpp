@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "bitwise.h"
+#include "same_bits.h"
 #include "fftdemo.h"
 #include "transform/thread_pool.h"
 

@@ -11,7 +11,7 @@
 #include "demo/driver.h"
 #include "demo/test_signal.h"
 #include "fresh_plan.h"
-#include "reference_dft.h"
+#include "long_double_dft.h"
 #include "test_inputs.h"
 #include "transform/fft.h"
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "bitwise.h"
-#include "reference_fft.h"
+#include "same_bits.h"
+#include "bit_oracle.h"
 #include "transform/fft.h"
 #include "transform/registry.h"
 

@@ -24,7 +24,9 @@ struct Choice {
 // What kernel_choice prints with FFTDEMO_KERNEL set to `name` (unset where
 // null).
 Choice choice_with(const char* name) {
-    const std::string output = testing::TempDir() + "kernel_choice.txt";
+    // A file of each test's own: ctest runs the tests at once.
+    const std::string output = testing::TempDir() + "kernel_choice_" +
+                               testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     const std::string setting = name == nullptr ? "env -u FFTDEMO_KERNEL " : "env FFTDEMO_KERNEL='" + std::string(name) + "' ";
     EXPECT_EQ(exit_status_of(setting + "'" KERNEL_CHOICE_PATH "' > '" + output + "'"), 0);
     std::FILE* file = std::fopen(output.c_str(), "r");

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fftdemo.h"
-#include "reference_fft.h"
-#include "reference_radix2.h"
+#include "bit_oracle.h"
+#include "long_double_fft.h"
 #include "test_inputs.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "bitwise.h"
-#include "reference_fft.h"
+#include "same_bits.h"
+#include "bit_oracle.h"
 #include "transform/fft.h"
 
 namespace {

@@ -12,7 +12,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "demo/number_format.h"
+#include "format/number_format.h"
+#include "format/table_format.h"
 #include "tools/fftdemo_transform/progress.h"
 
 namespace fftdemo_tool {
@@ -148,14 +149,15 @@ void write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Fo
     progress.start("writing", values.size());
     switch (format) {
         case Format::Table:
-            chunks.add("  no.   real\timaginary\r\n");
+            chunks.add(table_format::HEADER);
+            chunks.add(table_format::LINE_END);
             for (std::size_t i = 0; i < values.size(); ++i) {
                 add_row_number(chunks, i);
-                chunks.add("  ");
+                chunks.add(table_format::BEFORE_RE);
                 chunks.add(format_fixed(values[i].re).view());
-                chunks.add(" ");
+                chunks.add(table_format::BEFORE_IM);
                 chunks.add(format_fixed(values[i].im).view());
-                chunks.add("\r\n");
+                chunks.add(table_format::LINE_END);
                 progress.update(i);
             }
             chunks.add("\r\n");

@@ -8,7 +8,8 @@
  *
  * Every name here starts with fftdemo_ or FFTDEMO_, and the header includes
  * only <stddef.h> and its own version header (FFTDEMO_VERSION_MAJOR, _MINOR
- * and _PATCH), so that it stands beside any other library's.
+ * and _PATCH) and export header, so that it stands beside any other
+ * library's.
  *
  * Threads: a plan does not change once it is created. Any number of threads
  * may transform with one plan at once, each on its own data. A plan must not
@@ -21,19 +22,9 @@
 
 #include <stddef.h>
 
+#include "fftdemo_export.h"
 #include "fftdemo_version.h"
 
-/* The library exports this header's functions and nothing else of it: on
- * Windows the DLL marks them as its exports while it is built. */
-#if defined(_WIN32) && defined(FFTDEMO_BUILDING_DLL)
-#define FFTDEMO_EXPORT __declspec(dllexport)
-#elif defined(_WIN32)
-#define FFTDEMO_EXPORT
-#elif defined(__GNUC__)
-#define FFTDEMO_EXPORT __attribute__((visibility("default")))
-#else
-#define FFTDEMO_EXPORT
-#endif
 
 #ifdef __cplusplus
 extern "C" {

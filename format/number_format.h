@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// How the table report renders its two kinds of field.
+// How the tables render their two kinds of field.
 //
 // These renderings are the program's own and do not depend on the C library's
 // printf, whose rounding differs between runtimes. They use no heap.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The rendering of fixed-point numbers and row numbers: a table of cases, and
 // random doubles of every magnitude against glibc's printf away from ties.
-#include "demo/number_format.h"
+#include "format/number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The report's two renderings of numbers: row numbers and fixed-point values,
 // the digits from the C++ library's std::to_chars, not from printf.
-#include "demo/number_format.h"
+#include "format/number_format.h"
 
 #include <algorithm>
 #include <charconv>
