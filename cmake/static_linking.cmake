@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Whether fftdemo and the start-up floor are linked statically, decided here
-# for both. Linked statically, fftdemo starts in a third of the time: there is
-# no dynamic loader to run and no shared library to map. The option is on by
+# for both. Linked statically, fftdemo starts faster: there is no dynamic
+# loader to run and no shared library to map (docs/design.md has the figure). The option is on by
 # default where the platform has static system libraries (not on macOS); the
 # link is dynamic whatever the option says when a sanitizer is in any compile
 # or link flags of any build type, since the sanitizers' runtimes are shared
