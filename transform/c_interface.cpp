@@ -31,6 +31,17 @@ int log2_of_size(std::size_t size) {
 
 Complex* as_complex(fftdemo_complex* data) { return reinterpret_cast<Complex*>(data); }
 
+// Whether every byte of a batch can be addressed: from data to the last
+// array's end, (count - 1) * distance + N values, is at most PTRDIFF_MAX
+// bytes (the largest object) and does not run past the end of the address
+// space. count is at least 1 and distance at least N.
+bool addressable(const fftdemo_complex* data, std::size_t count, std::size_t distance, std::size_t size) {
+    constexpr std::size_t MOST_VALUES = static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(fftdemo_complex);
+    if (count - 1 > (MOST_VALUES - size) / distance) return false;
+    const std::size_t bytes = ((count - 1) * distance + size) * sizeof(fftdemo_complex);
+    return reinterpret_cast<std::uintptr_t>(data) <= UINTPTR_MAX - (bytes - 1);
+}
+
 #define FFTDEMO_STRING(x) #x
 #define FFTDEMO_VERSION_STRING(major, minor, patch) \
     FFTDEMO_STRING(major) "." FFTDEMO_STRING(minor) "." FFTDEMO_STRING(patch)
@@ -58,8 +69,7 @@ int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, std:
         return FFTDEMO_ERROR_ARGUMENT;
     }
     if (count == 0) return FFTDEMO_OK;
-    // The last array ends at (count - 1) * distance + N, which must fit.
-    if (distance < plan->size || count - 1 > (SIZE_MAX - plan->size) / distance) return FFTDEMO_ERROR_ARGUMENT;
+    if (distance < plan->size || !addressable(data, count, distance, plan->size)) return FFTDEMO_ERROR_ARGUMENT;
     transform_execute::run_many(*plan, as_complex(data), count, distance, direction, threads);
     return FFTDEMO_OK;
 }
@@ -82,7 +92,7 @@ const char* fftdemo_status_text(int status) {
         case FFTDEMO_ERROR_MEMORY:
             return "the plan's memory could not be allocated";
         case FFTDEMO_ERROR_ARGUMENT:
-            return "a null plan or data, a direction other than 1 or -1, or a batch whose distance is below the size or whose extent does not fit a size_t";
+            return "a null plan or data, a direction other than 1 or -1, or a batch whose distance is below the size or whose bytes cannot all be addressed";
         default:
             return "not a status of fftdemo";
     }

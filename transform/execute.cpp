@@ -26,9 +26,6 @@ constexpr std::size_t PARTS_PER_THREAD = 4;
 // them more slowly than the caller transforms them.
 constexpr std::size_t SHARED_BATCH_MIN_WORK = std::size_t{1} << 18;
 
-// The most threads a call uses; a call that asks for more gets these.
-constexpr unsigned MAX_THREADS = transform_threads::MAX_THREADS;
-
 // N is a power of two, so x * (1/N) is exact scaling, the same bits as x / N
 // for every x, and faster.
 void scale(Complex* data, std::size_t begin, std::size_t end, double reciprocal) {
@@ -110,7 +107,8 @@ void run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::s
               unsigned threads) {
     if (count == 0) return;
     if (threads == 0) threads = transform_threads::processors();
-    threads = std::min(threads, MAX_THREADS);
+    // Never cut the work for more threads than the pool runs.
+    threads = std::min(threads, transform_threads::MAX_THREADS);
 
     // Fewer transforms than threads, each large: the threads share each one.
     if (threads > 1 && count < threads && plan.log2_size >= SHARED_TRANSFORM_MIN_LOG2) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -46,6 +47,12 @@ struct Call {
     }
 };
 
+// Set once the pool has ended, at exit. It is trivially destructible, so it
+// may still be read after every static object's destructor has run: a call
+// that comes after the pool's end (from an atexit handler, or from another
+// static object's destructor) runs its tasks on the caller's thread.
+std::atomic<bool> pool_ended{false};
+
 class Pool {
 public:
     ~Pool() {
@@ -55,16 +62,23 @@ public:
         }
         wake_.notify_all();
         for (std::thread& thread : threads_) thread.join();
+        pool_ended.store(true, std::memory_order_release);
     }
 
-    void run(unsigned threads, std::size_t count, transform_threads::Task task, void* context) {
+    // Whether the call was handed to the pool; if not (no memory for its
+    // place in the list), its tasks are the caller's.
+    bool run(unsigned threads, std::size_t count, transform_threads::Task task, void* context) {
         const unsigned helpers = static_cast<unsigned>(
             std::min<std::size_t>({threads - 1u, count - 1u, transform_threads::MAX_THREADS - 1u}));
         Call call(task, context, count, helpers);
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             start_threads(helpers);
-            calls_.push_back(&call);
+            try {
+                calls_.push_back(&call);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
         }
         wake_.notify_all();
 
@@ -75,6 +89,7 @@ public:
         if (listed != calls_.end()) calls_.erase(listed);
         call.finished += ran;
         call.done.wait(lock, [&] { return call.finished == call.count && call.inside == 0; });
+        return true;
     }
 
     unsigned started() {
@@ -83,13 +98,16 @@ public:
     }
 
 private:
-    // Called with the mutex held. A thread that cannot be started is left
-    // out: its share of the work falls to the others.
+    // Called with the mutex held. A thread that cannot be started, for want
+    // of the system's threads or of memory, is left out: its share of the
+    // work falls to the others.
     void start_threads(unsigned wanted) {
         while (threads_.size() < wanted) {
             try {
                 threads_.emplace_back([this] { serve(); });
             } catch (const std::system_error&) {
+                return;
+            } catch (const std::bad_alloc&) {
                 return;
             }
         }
@@ -130,11 +148,15 @@ Pool& pool() {
 
 void transform_threads::run_tasks(unsigned threads, std::size_t count, Task task, void* context) {
     if (count == 0) return;
-    if (threads <= 1 || count == 1) {
-        for (std::size_t i = 0; i < count; ++i) task(context, i);
-        return;
+    if (threads > 1 && count > 1 && !pool_ended.load(std::memory_order_acquire)) {
+        // Without memory for the pool, or for the call's place in it, no
+        // task has run yet: the caller runs them all.
+        try {
+            if (pool().run(threads, count, task, context)) return;
+        } catch (const std::bad_alloc&) {
+        }
     }
-    pool().run(threads, count, task, context);
+    for (std::size_t i = 0; i < count; ++i) task(context, i);
 }
 
 unsigned transform_threads::processors() {

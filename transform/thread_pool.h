@@ -9,7 +9,8 @@
 //   for its own tasks only.
 // - A thread that cannot be started leaves its share to the threads that
 //   run, the caller's among them: the tasks all run, on fewer threads.
-// - At exit the pool wakes its threads and joins them.
+// - At exit the pool wakes its threads and joins them; a call after that
+//   runs on the caller's thread.
 //
 // Which thread runs which task never changes a result: the tasks of one call
 // are independent of each other, each runs its operations in its own order.

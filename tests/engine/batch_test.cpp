@@ -174,6 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"extent_overflows", SIZE_MAX / 16 + 2, 16, FFTDEMO_FORWARD, FFTDEMO_ERROR_ARGUMENT},
                     Refusal{"extent_overflows_by_the_last_array", 2, SIZE_MAX - 8, FFTDEMO_FORWARD,
                             FFTDEMO_ERROR_ARGUMENT},
+                    // The second array's address would wrap onto the first.
+                    Refusal{"second_array_wraps_onto_the_first", 2, SIZE_MAX / 2 + 1, FFTDEMO_FORWARD,
+                            FFTDEMO_ERROR_ARGUMENT},
+                    Refusal{"bytes_past_the_address_space", 2, std::size_t{1} << 60, FFTDEMO_FORWARD,
+                            FFTDEMO_ERROR_ARGUMENT},
+                    Refusal{"bytes_past_the_largest_object", 2, static_cast<std::size_t>(PTRDIFF_MAX) / 16,
+                            FFTDEMO_FORWARD, FFTDEMO_ERROR_ARGUMENT},
                     Refusal{"direction_two", 2, 16, 2, FFTDEMO_ERROR_ARGUMENT}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,21 +2,43 @@
 // Transforms on eight threads, checks the bits against one thread, and
 // returns from main with the pool's threads waiting for work. Its status is 0
 // when the bits were the same and the program ended cleanly.
+//
+// With --after-exit it also transforms on eight threads from an atexit
+// handler that runs after the pool has ended, which must run on the
+// caller's thread with the same bits; the handler ends the process with
+// status 5 where they differ.
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "fftdemo.h"
 
-int main() {
-    const std::size_t n = std::size_t{1} << 17;
+namespace {
+
+constexpr std::size_t N = std::size_t{1} << 17;
+
+// 0 where four transforms on eight threads give the bits of each alone.
+int check_threads() {
     fftdemo_plan* plan = nullptr;
-    if (fftdemo_plan_create(&plan, n) != FFTDEMO_OK) return 2;
-    std::vector<fftdemo_complex> many(4 * n), alone;
+    if (fftdemo_plan_create(&plan, N) != FFTDEMO_OK) return 2;
+    std::vector<fftdemo_complex> many(4 * N), alone;
     for (std::size_t i = 0; i < many.size(); ++i) many[i] = {static_cast<double>(i % 7), static_cast<double>(i % 5)};
     alone = many;
-    if (fftdemo_transform_many(plan, many.data(), 4, n, FFTDEMO_FORWARD, 8) != FFTDEMO_OK) return 3;
-    for (std::size_t k = 0; k < 4; ++k) fftdemo_transform(plan, alone.data() + k * n, FFTDEMO_FORWARD);
-    if (std::memcmp(many.data(), alone.data(), many.size() * sizeof many[0]) != 0) return 4;
+    if (fftdemo_transform_many(plan, many.data(), 4, N, FFTDEMO_FORWARD, 8) != FFTDEMO_OK) return 3;
+    for (std::size_t k = 0; k < 4; ++k) fftdemo_transform(plan, alone.data() + k * N, FFTDEMO_FORWARD);
+    const bool same = std::memcmp(many.data(), alone.data(), many.size() * sizeof many[0]) == 0;
     fftdemo_plan_destroy(plan);
-    return 0;
+    return same ? 0 : 4;
+}
+
+void after_the_pool() {
+    if (check_threads() != 0) std::_Exit(5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Registered before the pool exists, so that it runs after the pool's end.
+    if (argc > 1 && std::strcmp(argv[1], "--after-exit") == 0) std::atexit(after_the_pool);
+    return check_threads();
 }

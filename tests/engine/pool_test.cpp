@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -97,6 +98,12 @@ TEST(Pool, CallersOnSeveralThreadsAtOnceEachGetTheirOwnBits) {
 // pool waits for work: it must end, with status 0.
 TEST(Pool, AProgramEndsWithThePoolAlive) {
     EXPECT_EQ(exit_status_of(POOL_AT_EXIT_PATH), 0);
+}
+
+// A threaded transform from an atexit handler that runs after the pool has
+// ended: the caller's thread runs it, with the same bits.
+TEST(Pool, ACallAfterThePoolHasEndedRunsOnTheCallersThread) {
+    EXPECT_EQ(exit_status_of(std::string(POOL_AT_EXIT_PATH) + " --after-exit"), 0);
 }
 #endif
 

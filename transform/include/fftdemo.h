@@ -80,7 +80,10 @@ FFTDEMO_EXPORT int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* 
  * started leaves its work to the others. A count of 0 does nothing and
  * returns FFTDEMO_OK. Returns FFTDEMO_ERROR_ARGUMENT, with the data
  * untouched, for a null plan or data, another direction, a distance below N,
- * or a count * distance that does not fit a size_t.
+ * or a batch whose bytes cannot all be addressed: from data to the end of
+ * the last array, (count - 1) * distance + N values of 16 bytes, must be at
+ * most PTRDIFF_MAX bytes and must not run past the end of the address
+ * space.
  * fftdemo_transform(plan, data, direction) is
  * fftdemo_transform_many(plan, data, 1, N, direction, 1). */
 FFTDEMO_EXPORT int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, size_t count,
