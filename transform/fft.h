@@ -16,7 +16,9 @@
 // kernel for this processor, once, whichever threads race to it.
 //
 // Every result is a fixed sequence of IEEE 754 double operations, so it is the
-// same bits wherever the engine is built without floating-point contraction.
+// same bits wherever the engine is built without floating-point contraction:
+// every bit of every value that is not a NaN, and NaN in the same places
+// (a NaN's sign and payload are the processor's, which IEEE 754 leaves open).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Every kernel of the engine that this machine can run gives the bits of the
 // plain transcription, at every size, in both directions and on input that
-// holds signed zeros and infinities. Where a result is NaN, a NaN matches it.
+// holds signed zeros, infinities and NaNs. Where a result is NaN, a NaN
+// matches it, whatever its sign and payload.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,7 +34,7 @@ TEST_P(Exactness, EveryKernelGivesTheBitsOfThePlainTransform) {
     ASSERT_NE(fft_init(size, log2), nullptr);
     ASSERT_EQ(std::memcmp(plan.twiddles, fft_plan.twiddles, n / 2 * sizeof(Complex)), 0);
 
-    for (Input kind : {Input::Random, Input::SignedZeros, Input::ZerosAndInfinities}) {
+    for (Input kind : {Input::Random, Input::SignedZeros, Input::ZerosAndInfinities, Input::NaNs}) {
         for (int direction : {FFT_FORWARD, FFT_INVERSE, 3}) {
             const std::vector<Complex> input = make_input(kind, n, 7 * log2_size + direction);
             std::vector<Complex> expected = input;

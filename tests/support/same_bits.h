@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the exactness tests share: their inputs (test_inputs.h) and the
-// comparison bit for bit, a NaN matching a NaN.
+// comparison bit for bit, as the engine promises it: every bit of every
+// value that is not a NaN, and a NaN where the other has a NaN, whatever
+// the sign and payload of either.
 #pragma once
 
 #include <gtest/gtest.h>

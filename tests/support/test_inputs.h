@@ -5,7 +5,9 @@
 // kernel.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -13,7 +15,7 @@
 #include "transform/fft.h"
 #include "transform/twiddle_table.h"
 
-enum class Input { Random, SignedZeros, ZerosAndInfinities };
+enum class Input { Random, SignedZeros, ZerosAndInfinities, NaNs };
 
 inline std::vector<Complex> make_input(Input kind, std::size_t n, unsigned seed) {
     std::mt19937_64 random(seed);
@@ -30,6 +32,12 @@ inline std::vector<Complex> make_input(Input kind, std::size_t n, unsigned seed)
                 if (pick == 30) return inf;
                 if (pick == 31) return -inf;
                 return value(random);
+            case Input::NaNs: {
+                // A few NaNs of either sign and of payloads of their own.
+                if (pick >= 3) return value(random);
+                const std::uint64_t bits = (pick == 0 ? 0x7ff8000000000000u : 0xfff4000000000000u) | (random() & 0xffffu);
+                return std::bit_cast<double>(bits | (pick == 2 ? 0x0008000000000000u : 0u));
+            }
         }
         return 0.0;
     };

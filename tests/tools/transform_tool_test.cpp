@@ -164,6 +164,21 @@ TEST_F(ToolTest, EveryTextFormGivesTheEnginesBits) {
     }
 }
 
+// Numbers too small for a double are zeros of their sign, as strtod and
+// numpy read them; the smallest subnormals stay what they are.
+TEST_F(ToolTest, NumbersThatUnderflowAreZerosOfTheirSign) {
+    const std::vector<std::pair<const char*, std::vector<fftdemo_complex>>> cases = {
+        {"1e-400 -1e-400\n-1e-999,0\n", {{0.0, -0.0}, {-0.0, 0.0}}},
+        {"2.4703282292062327e-324\n-2.4703282292062328e-324\n", {{0.0, 0.0}, {-4.9406564584124654e-324, 0.0}}},
+        {"5e-324 -1e-310\n1e-400\n", {{4.9406564584124654e-324, -1e-310}, {0.0, 0.0}}},
+    };
+    for (const auto& [text, values] : cases) {
+        const ToolRun result = run("--format binary", text);
+        ASSERT_EQ(result.status, 0) << text << ": " << result.err;
+        expect_same_bits(from_binary(result.out), transformed(values), text);
+    }
+}
+
 TEST_F(ToolTest, BinaryInAndOutGiveTheEnginesBitsOnAnyNumberOfThreads) {
     const std::vector<fftdemo_complex> values = random_values(1 << 18, 2);
     write("in.bin", as_binary(values));

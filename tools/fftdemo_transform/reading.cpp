@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #ifdef _WIN32
@@ -42,9 +44,11 @@ const char* skip_blanks(const char* p, const char* end) {
 const char* parse_number(const char* p, const char* end, double& value) {
     if (p < end && *p == '+' && p + 1 < end && *(p + 1) != '-') ++p;
     const auto [next, error] = std::from_chars(p, end, value, std::chars_format::general);
-    // A value out of range is still a number; it is caught as not finite.
+    // A value out of range is still a number, rounded as strtod and numpy
+    // round it: too small, to zero of its sign; too large, to an infinity,
+    // which is caught as not finite.
     if (error == std::errc::result_out_of_range) {
-        value = HUGE_VAL;
+        value = std::strtod(std::string(p, next).c_str(), nullptr);
         return next;
     }
     return error == std::errc() ? next : nullptr;

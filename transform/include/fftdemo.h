@@ -5,6 +5,10 @@
  *
  * Every result is the plain radix-2 loop's bits: the same fixed sequence of
  * IEEE 754 double operations, on every processor and with every kernel.
+ * That holds for every value that is not a NaN, every bit of it; a NaN comes
+ * out in the same places, but its sign and payload are the processor's,
+ * which IEEE 754 leaves open, and may differ between kernels and
+ * processors.
  *
  * Every name here starts with fftdemo_ or FFTDEMO_, and the header includes
  * only <stddef.h> and its own version header (FFTDEMO_VERSION_MAJOR, _MINOR
