@@ -2,6 +2,7 @@
 // Audio input through libsndfile, from the bytes in memory, so that a file
 // and standard input are read alike.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -50,6 +51,56 @@ sf_count_t write(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
+// Whether the file's data chunk holds fewer bytes than its header gives it.
+// libsndfile then counts the frames that are there and says so only in its
+// log, as "data : DECLARED (should be HELD)"; a size of 0 or 0xFFFFFFFF is
+// the unknown size of a stream, not a promise.
+bool truncated_data(SNDFILE* sound, std::string& error) {
+    char log[8192] = {};
+    sf_command(sound, SFC_GET_LOG_INFO, log, sizeof log);
+    const char* line = std::strstr(log, "\ndata : ");
+    unsigned long long declared = 0, held = 0;
+    if (line == nullptr || std::sscanf(line, "\ndata : %llu (should be %llu)", &declared, &held) != 2) return false;
+    if (declared == 0 || declared == 0xffffffffull || held >= declared) return false;
+    error = "the audio is truncated: its header promises " + std::to_string(declared) + " bytes of data, and it holds " +
+            std::to_string(held);
+    return true;
+}
+
+// The samples of `channel` (from 1), read in blocks until libsndfile gives
+// no more: the header's count of frames may be unknown (SF_COUNT_MAX, from a
+// stream) or larger than the data, and sizes no buffer.
+bool read_channel(SNDFILE* sound, const SF_INFO& info, unsigned channel, Samples& samples, std::string& error) {
+    constexpr sf_count_t BLOCK = 4096;
+    const auto channels = static_cast<std::size_t>(info.channels);
+    std::vector<double> block(static_cast<std::size_t>(BLOCK) * channels);
+    for (sf_count_t got; (got = sf_readf_double(sound, block.data(), BLOCK)) > 0;) {
+        for (sf_count_t i = 0; i < got; ++i) {
+            const double value = block[static_cast<std::size_t>(i) * channels + (channel - 1)];
+            if (!std::isfinite(value)) {
+                error = "sample " + std::to_string(samples.values.size()) + " of the audio is not finite";
+                return false;
+            }
+            if (samples.values.size() == MAX_SAMPLES + 1) {
+                error = TOO_MANY_SAMPLES;
+                return false;
+            }
+            samples.values.push_back({value, 0.0});
+        }
+    }
+    if (sf_error(sound) != SF_ERR_NO_ERROR) {
+        error = std::string("the audio cannot be read: ") + sf_strerror(sound);
+        return false;
+    }
+    const auto frames = static_cast<sf_count_t>(samples.values.size());
+    if (info.frames != SF_COUNT_MAX && frames < info.frames) {
+        error = "the audio is truncated: its header promises " + std::to_string(info.frames) + " frames, and it holds " +
+                std::to_string(frames);
+        return false;
+    }
+    return !truncated_data(sound, error);
+}
+
 }  // namespace
 
 bool reads_audio() { return true; }
@@ -67,18 +118,7 @@ bool parse_audio(std::string_view bytes, unsigned channel, Samples& samples, std
                 ", so there is no channel " + std::to_string(channel);
         ok = false;
     } else {
-        std::vector<double> frames(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-        const sf_count_t got = sf_readf_double(sound, frames.data(), info.frames);
-        samples.values.resize(static_cast<std::size_t>(got));
-        for (std::size_t i = 0; i < samples.values.size(); ++i) {
-            const double value = frames[i * static_cast<std::size_t>(info.channels) + (channel - 1)];
-            if (!std::isfinite(value)) {
-                error = "sample " + std::to_string(i) + " of the audio is not finite";
-                ok = false;
-                break;
-            }
-            samples.values[i] = {value, 0.0};
-        }
+        ok = read_channel(sound, info, channel, samples, error);
         samples.sample_rate = info.samplerate;
     }
     sf_close(sound);

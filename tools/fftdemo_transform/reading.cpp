@@ -29,9 +29,9 @@
 
 namespace fftdemo_tool {
 
-namespace {
+const char* const TOO_MANY_SAMPLES = "the input holds more than 2^27 (134217728) samples";
 
-constexpr std::size_t MAX_SAMPLES = std::size_t{1} << 27;
+namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -159,7 +159,7 @@ bool parse_text(std::string_view bytes, std::vector<fftdemo_complex>& values, st
             return false;
         }
         if (values.size() == MAX_SAMPLES + 1) {
-            error = "the input holds more than 2^27 (134217728) samples";
+            error = TOO_MANY_SAMPLES;
             return false;
         }
         values.push_back(value);

@@ -16,6 +16,11 @@ namespace fftdemo_tool {
 
 class Progress;
 
+// The most samples an input may hold: 2^27, and one more, so that an input
+// one sample too long is told so (the largest transform of the tool).
+constexpr std::size_t MAX_SAMPLES = std::size_t{1} << 27;
+extern const char* const TOO_MANY_SAMPLES;
+
 struct Samples {
     std::vector<fftdemo_complex> values;
     double sample_rate = 0;  // an audio file's; 0 for the other forms
