@@ -11,6 +11,15 @@
 #include <random>
 #include <string_view>
 #include <system_error>
+#include <vector>
+
+#if defined(__unix__) || defined(__APPLE__)
+#define FFTDEMO_TOOL_POSIX
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
 
 #include "format/number_format.h"
 #include "format/table_format.h"
@@ -70,12 +79,85 @@ void add_float64(Chunks& out, double value) {
 
 }  // namespace
 
+#ifdef FFTDEMO_TOOL_POSIX
+namespace {
+
+// The temporary file that a signal must not leave behind, and whether there
+// is one: what the handler reads, so a plain buffer and a flag.
+char pending_temporary[4096];
+volatile std::sig_atomic_t temporary_pending = 0;
+
+// Removes the temporary file, then dies of the signal as it would have.
+extern "C" void remove_temporary_and_die(int signal_number) {
+    if (temporary_pending != 0) unlink(pending_temporary);
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void hold_temporary(const std::string& path) {
+    if (path.size() >= sizeof pending_temporary) return;
+    std::memcpy(pending_temporary, path.c_str(), path.size() + 1);
+    temporary_pending = 1;
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal_number, remove_temporary_and_die);
+}
+
+void release_temporary() { temporary_pending = 0; }
+
+// The file that `name` names, through any symbolic links, as `>` would
+// open it; `through_descriptors` where a link leads into /proc or /dev/fd
+// (/dev/stdout, /dev/fd/3), whose file only the descriptor knows.
+std::string resolved(const std::string& name, bool& through_descriptors) {
+    std::string path = name;
+    through_descriptors = false;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat link {};
+        if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
+        std::vector<char> text(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 4095) + 1);
+        const ssize_t length = readlink(path.c_str(), text.data(), text.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= text.size()) break;
+        const std::string target(text.data(), static_cast<std::size_t>(length));
+        const auto slash = path.rfind('/');
+        path = target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+        if (path.rfind("/proc/", 0) == 0 || path.rfind("/dev/fd/", 0) == 0) {
+            through_descriptors = true;
+            break;
+        }
+    }
+    return path;
+}
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+mode_t new_file_mode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+#endif
+
 Destination::~Destination() {
     if (stream_ != nullptr && stream_ != stdout) std::fclose(stream_);
     if (!temporary_.empty()) {
+#ifdef FFTDEMO_TOOL_POSIX
+        release_temporary();
+#endif
         std::error_code ignored;
         std::filesystem::remove(temporary_, ignored);
     }
+}
+
+bool Destination::open_in_place(std::string& error) {
+    stream_ = std::fopen(name_.c_str(), "wb");
+    if (stream_ == nullptr) {
+        error = "cannot write '" + name_ + "': " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool Destination::open(std::string& error) {
@@ -83,21 +165,60 @@ bool Destination::open(std::string& error) {
         stream_ = stdout;
         return true;
     }
-    // Something that is not a regular file (/dev/null, a pipe, a terminal)
-    // is written in place: a rename would replace it with a file.
+#ifdef FFTDEMO_TOOL_POSIX
+    // A write past a file-size limit fails, and is reported, rather than
+    // killing the program with its temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+    bool through_descriptors = false;
+    target_ = resolved(name_, through_descriptors);
+    struct stat status {};
+    const bool exists = stat(target_.c_str(), &status) == 0;
+    // Written in place, as `>` writes: what only a descriptor knows, what is
+    // not a regular file (/dev/null, a pipe, a terminal), which a rename
+    // would replace with a file, and a file of several hard links, which
+    // would lose the others.
+    if (through_descriptors || (exists && (!S_ISREG(status.st_mode) || status.st_nlink > 1))) {
+        return open_in_place(error);
+    }
+    if (exists && access(target_.c_str(), W_OK) != 0) {
+        error = "cannot write '" + name_ + "': " + std::strerror(errno);
+        return false;
+    }
+    // A temporary file beside the file itself, so that the rename stays on
+    // one file system, with the file's mode (and, where it can, its owner).
+    std::string temporary = folder_of(target_) + "/.fftdemo-transform-XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        // A folder that takes no new file: `>` could still write the file.
+        if (exists) return open_in_place(error);
+        error = "cannot write '" + name_ + "': " + std::strerror(errno);
+        return false;
+    }
+    temporary_ = temporary;
+    hold_temporary(temporary_);
+    fchmod(descriptor, exists ? (status.st_mode & 07777) : new_file_mode());
+    if (exists && geteuid() == 0 && fchown(descriptor, status.st_uid, status.st_gid) != 0) {
+        // The owner stays root's: the file is still written.
+    }
+    stream_ = fdopen(descriptor, "wb");
+    if (stream_ == nullptr) {
+        error = "cannot write '" + name_ + "': " + std::strerror(errno);
+        close(descriptor);
+        return false;
+    }
+    return true;
+#else
+    // Something that is not a regular file (NUL, a console) is written in
+    // place: a rename would replace it with a file.
     std::error_code ignored;
     const auto status = std::filesystem::status(name_, ignored);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        stream_ = std::fopen(name_.c_str(), "wb");
-        if (stream_ == nullptr) {
-            error = "cannot write '" + name_ + "': " + std::strerror(errno);
-            return false;
-        }
-        return true;
-    }
-    // A name of its own beside the file, so that the rename stays on one file system.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return open_in_place(error);
+    target_ = name_;
+    // A short name of its own beside the file, so that the rename stays on
+    // one file system.
     std::random_device random;
-    temporary_ = name_ + ".tmp-" + std::to_string(random()) + std::to_string(random());
+    const std::filesystem::path folder = std::filesystem::path(name_).parent_path();
+    temporary_ = (folder / (".fftdemo-transform-" + std::to_string(random()))).string();
     stream_ = std::fopen(temporary_.c_str(), "wb");
     if (stream_ == nullptr) {
         error = "cannot write '" + name_ + "': " + std::strerror(errno);
@@ -105,6 +226,7 @@ bool Destination::open(std::string& error) {
         return false;
     }
     return true;
+#endif
 }
 
 bool Destination::commit(std::string& error) {
@@ -122,11 +244,14 @@ bool Destination::commit(std::string& error) {
     }
     if (!temporary_.empty()) {
         std::error_code failure;
-        std::filesystem::rename(temporary_, name_, failure);
+        std::filesystem::rename(temporary_, target_, failure);
         if (failure) {
             error = "cannot write " + what + ": " + failure.message();
             return false;
         }
+#ifdef FFTDEMO_TOOL_POSIX
+        release_temporary();
+#endif
         temporary_.clear();
     }
     return true;

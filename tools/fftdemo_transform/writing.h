@@ -3,9 +3,13 @@
 // ends, the row number in full), CSV (index,re,im, each number in the
 // shortest digits that read back to the same double, LF line ends), or raw
 // little-endian float64 pairs; to standard output, or to a file through a
-// temporary file in its directory and a rename, so that a file is either
-// whole or not there (what is not a regular file, /dev/null or a pipe, is
-// written in place).
+// temporary file beside it and a rename, so that a file is either whole or
+// as it was. The file is the one that `>` would write: through symbolic
+// links, with its mode kept; what is not a regular file (/dev/null, a pipe,
+// /dev/stdout), or a file of several hard links, is written in place, and a
+// file that `>` could not write is refused. A signal that ends the program
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT) removes the temporary file first; a
+// write past a file-size limit fails as an error.
 #pragma once
 
 #include <cstdio>
@@ -37,7 +41,10 @@ public:
     bool commit(std::string& error);
 
 private:
+    bool open_in_place(std::string& error);
+
     std::string name_;
+    std::string target_;  // the file that the name resolves to
     std::string temporary_;
     std::FILE* stream_ = nullptr;
 };
