@@ -162,6 +162,15 @@ TEST(CPlan, WithoutMemoryIsAStatusAndNoPlan) {
     }
 }
 
+// The largest plan is attempted: without its memory it is a memory status,
+// never a size refused.
+TEST(CPlan, OfTheLargestSizeIsAttempted) {
+    fftdemo_plan* plan = nullptr;
+    FailingAllocations failing;
+    EXPECT_EQ(fftdemo_plan_create(&plan, std::size_t{1} << 30), FFTDEMO_ERROR_MEMORY);
+    EXPECT_EQ(plan, nullptr);
+}
+
 TEST(CPlan, IsOneBlockWithinTheHeadersBound) {
     for (unsigned log2_size : {0u, 4u, 10u, 20u}) {
         const std::size_t n = std::size_t{1} << log2_size;

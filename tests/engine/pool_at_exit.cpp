@@ -3,6 +3,9 @@
 // returns from main with the pool's threads waiting for work. Its status is 0
 // when the bits were the same and the program ended cleanly.
 //
+// With --one-thread it checks instead that fftdemo_transform, and a batch
+// on one thread, start no thread of the pool (status 6 where they do).
+//
 // With --after-exit it also transforms on eight threads from an atexit
 // handler that runs after the pool has ended, which must run on the
 // caller's thread with the same bits; the handler ends the process with
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "fftdemo.h"
+#include "transform/thread_pool.h"
 
 namespace {
 
@@ -37,7 +41,23 @@ void after_the_pool() {
 
 }  // namespace
 
+// 0 where transforms of one call each, and batches on one thread, start no
+// thread of the pool, at every size that a shared transform would have.
+int check_one_thread() {
+    for (unsigned log2_size : {17u, 18u, 20u}) {
+        const std::size_t n = std::size_t{1} << log2_size;
+        fftdemo_plan* plan = nullptr;
+        if (fftdemo_plan_create(&plan, n) != FFTDEMO_OK) return 2;
+        std::vector<fftdemo_complex> data(2 * n, fftdemo_complex{1.0, 0.5});
+        fftdemo_transform(plan, data.data(), FFTDEMO_FORWARD);
+        fftdemo_transform_many(plan, data.data(), 2, n, FFTDEMO_INVERSE, 1);
+        fftdemo_plan_destroy(plan);
+    }
+    return transform_threads::pool_threads() == 0 ? 0 : 6;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--one-thread") == 0) return check_one_thread();
     // Registered before the pool exists, so that it runs after the pool's end.
     if (argc > 1 && std::strcmp(argv[1], "--after-exit") == 0) std::atexit(after_the_pool);
     return check_threads();

@@ -100,6 +100,12 @@ TEST(Pool, AProgramEndsWithThePoolAlive) {
     EXPECT_EQ(exit_status_of(POOL_AT_EXIT_PATH), 0);
 }
 
+// fftdemo_transform starts no thread at any size, nor a batch asked to run
+// on one thread; in a fresh process, whose pool has none yet.
+TEST(Pool, OneThreadStartsNoThread) {
+    EXPECT_EQ(exit_status_of(std::string(POOL_AT_EXIT_PATH) + " --one-thread"), 0);
+}
+
 // A threaded transform from an atexit handler that runs after the pool has
 // ended: the caller's thread runs it, with the same bits.
 TEST(Pool, ACallAfterThePoolHasEndedRunsOnTheCallersThread) {

@@ -138,6 +138,8 @@ class BadInput(unittest.TestCase):
          b"line 34: '32      1.00000000     0.00000000': expected the blank line that ends the "
          b"signal table, which has 32 rows"),
         ("empty input", b"", b"line 1: '': expected the header of the signal table, not the end"),
+        ("three tables of no rows", b"  no.   real\timaginary\r\n\r\n" * 3,
+         b"line 2: '': expected row 0 of the signal table"),
         ("a fourth table", real_output() + joined(lines_of_real_output()[:34]),
          b"line 103: '  no.   real\\timaginary': expected the end of the input after three tables"),
         ("a byte that is not ASCII", with_line(2, b" 0    -28.66000000     0.0000000\xff"),

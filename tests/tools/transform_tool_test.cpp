@@ -168,6 +168,16 @@ TEST_F(ToolTest, EveryTextFormGivesTheEnginesBits) {
     }
 }
 
+// The last line is a sample whether or not a line end follows it.
+TEST_F(ToolTest, ALastLineWithoutALineEndIsASample) {
+    for (const char* text : {"1\n2\n3\n4", "1\r\n2\r\n3\r\n4 0.5", "1\n2\n3\n# four\n4\r"}) {
+        const ToolRun result = run("--format binary", text);
+        ASSERT_EQ(result.status, 0) << text << ": " << result.err;
+        const double last_im = std::strstr(text, "0.5") != nullptr ? 0.5 : 0.0;
+        expect_same_bits(from_binary(result.out), transformed({{1, 0}, {2, 0}, {3, 0}, {4, last_im}}), text);
+    }
+}
+
 // Numbers too small for a double are zeros of their sign, as strtod and
 // numpy read them; the smallest subnormals stay what they are.
 TEST_F(ToolTest, NumbersThatUnderflowAreZerosOfTheirSign) {
