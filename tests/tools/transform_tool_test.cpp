@@ -260,6 +260,17 @@ protected:
     }
 };
 
+// An input longer than any valid one is refused before it is read: a
+// sparse file of 100 GB once asked for its memory.
+TEST_F(ToolTest, AFileLongerThanAnyInputIsRefusedAtOnce) {
+    { std::ofstream(path("sparse")); }
+    fs::resize_file(path("sparse"), std::uintmax_t{100} << 30);
+    const ToolRun result = run("\"" + path("sparse") + "\"");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "fftdemo-transform: '" + path("sparse") +
+                              "' is longer than any input of at most 2^27 samples (8589934656 bytes)\n");
+}
+
 TEST_F(OutputPaths, ASymbolicLinkIsWrittenThrough) {
     write("real.csv", "old");
     fs::create_symlink("real.csv", path("link.csv"));
@@ -563,7 +574,16 @@ INSTANTIATE_TEST_SUITE_P(
     Tool, BadCommands,
     testing::Values(BadCommand{"unknown_option", "--fast", "unknown option --fast"},
                     BadCommand{"threads_not_a_number", "--threads many",
-                               "--threads needs a number of threads (0: one per processor), not 'many'"},
+                               "--threads needs a number of threads from 0 (one per processor) to 256, not 'many'"},
+                    // Once taken as 256 without a word.
+                    BadCommand{"threads_too_many", "--threads 100000",
+                               "--threads needs a number of threads from 0 (one per processor) to 256, not '100000'"},
+                    // Once written to standard output.
+                    BadCommand{"output_empty", "-o ''", "option -o needs a file name, not an empty one"},
+                    BadCommand{"output_long_empty", "--output=", "option --output needs a file name, not an empty one"},
+                    BadCommand{"output_long_without_name", "--output", "option --output needs a file name"},
+                    // Once accepted, the polar table printed twice over.
+                    BadCommand{"all_and_polar", "--all --polar", "--all prints the polar form already; --polar is for one table"},
                     BadCommand{"format_unknown", "--format=xml", "--format is table, csv or binary, not 'xml'"},
                     BadCommand{"format_without_value", "--format", "option --format needs a value"},
                     BadCommand{"channel_zero", "--channel 0", "--channel needs a channel number from 1, not '0'"},
@@ -592,9 +612,34 @@ TEST_F(ToolTest, HelpAndVersion) {
     const ToolRun help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: fftdemo-transform [options] [FILE]\n", 0), 0u);
+    for (const char* option : {"-h, --help", "-o, --output FILE", "\n  -   "}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
     const ToolRun version = run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind(std::string("fftdemo-transform ") + fftdemo_version() + " (engine kernel ", 0), 0u);
 }
+
+#ifndef _WIN32
+// Help and version to a full or closed standard output fail, with one line.
+TEST_F(ToolTest, HelpAndVersionThatCannotBeWrittenFail) {
+    for (const char* option : {"--help", "--version"}) {
+        std::string command = "\"" FFTDEMO_TRANSFORM_PATH "\" ";
+        command.append(option).append(" >/dev/full 2>\"").append(path("err")).append("\"");
+        EXPECT_EQ(exit_status_of(command), 1) << option;
+        EXPECT_EQ(read_file(path("err")), "fftdemo-transform: cannot write standard output: No space left on device\n")
+            << option;
+    }
+}
+
+// `--` ends the options, so that a file may start with '-'; --output is -o.
+TEST_F(ToolTest, DoubleDashAndTheLongOutputOption) {
+    write("-dashed", "1\n1\n");
+    const std::string command = "cd \"" + dir_.string() + "\" && \"" + std::string(FFTDEMO_TRANSFORM_PATH) +
+                                "\" --format csv --output=out.csv -- -dashed";
+    ASSERT_EQ(exit_status_of(command), 0);
+    EXPECT_EQ(read_file(path("out.csv")), "index,re,im\n0,2,0\n1,0,0\n");
+}
+#endif
 
 }  // namespace

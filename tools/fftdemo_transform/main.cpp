@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -157,13 +160,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fftdemo-transform: %s\nTry 'fftdemo-transform --help'.\n", error.c_str());
         return USAGE_ERROR;
     }
-    if (options->help) {
-        std::fputs(usage_text(), stdout);
-        return 0;
-    }
-    if (options->version) {
-        std::printf("fftdemo-transform %s (engine kernel %s%s)\n", fftdemo_version(), fftdemo_kernel(),
-                    reads_audio() ? ", audio through libsndfile" : "");
+    if (options->help || options->version) {
+        if (options->help) {
+            std::fputs(usage_text(), stdout);
+        } else {
+            std::printf("fftdemo-transform %s (engine kernel %s%s)\n", fftdemo_version(), fftdemo_kernel(),
+                        reads_audio() ? ", audio through libsndfile" : "");
+        }
+        // A closed or full standard output is a failure, as for any output.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            std::fprintf(stderr, "fftdemo-transform: cannot write standard output: %s\n", std::strerror(errno));
+            return BAD_INPUT;
+        }
         return 0;
     }
     if ((options->input.empty() || options->input == "-") && is_terminal(stdin)) {
@@ -171,5 +179,11 @@ int main(int argc, char** argv) {
         std::fputs(usage_text(), stderr);
         return USAGE_ERROR;
     }
-    return run(*options);
+    try {
+        return run(*options);
+    } catch (const std::bad_alloc&) {
+        // Its temporary output file, if any, is gone with the stack.
+        std::fputs("fftdemo-transform: out of memory\n", stderr);
+        return BAD_INPUT;
+    }
 }

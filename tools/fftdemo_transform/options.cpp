@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace fftdemo_tool {
@@ -56,17 +57,28 @@ const char* usage_text() {
            "  --threads N         threads for the transform (default 1; 0: one per processor)\n"
            "  --format F          table (default), csv (index,re,im) or binary (raw float64)\n"
            "  --sample-rate HZ    the sample rate, written for the picture tool\n"
-           "  -o FILE             write to FILE (through a temporary file and a rename)\n"
+           "  -o, --output FILE   write to FILE, as > would, whole or not at all\n"
            "  --timings           say on standard error how long reading, transforming and writing took\n"
-           "  --help, --version\n"
+           "  -h, --help, --version\n"
+           "  -                   standard input, as with no FILE; after --, FILE may start with '-'\n"
            "Exit status: 0 done, 1 bad input or a file that cannot be read or written, 2 a usage error.\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
     Options options;
     bool input_given = false;
+    bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        if (options_ended) {
+            if (input_given) {
+                error = "only one input file, not also '" + std::string(arg) + "'";
+                return std::nullopt;
+            }
+            options.input = std::string(arg);
+            input_given = true;
+            continue;
+        }
         std::string_view value;
         bool has_inline_value = false;
         if (arg.size() > 2 && arg.substr(0, 2) == "--") {
@@ -102,8 +114,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             options.channel_given = true;
         } else if (arg == "--threads") {
             if (!take_value()) return std::nullopt;
-            if (!parse_unsigned(value, options.threads)) {
-                error = "--threads needs a number of threads (0: one per processor), not '" + std::string(value) + "'";
+            if (!parse_unsigned(value, options.threads) || options.threads > MAX_THREADS) {
+                error = "--threads needs a number of threads from 0 (one per processor) to " +
+                        std::to_string(MAX_THREADS) + ", not '" + std::string(value) + "'";
                 return std::nullopt;
             }
         } else if (arg == "--sample-rate") {
@@ -124,13 +137,22 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
                 error = "--format is table, csv or binary, not '" + std::string(value) + "'";
                 return std::nullopt;
             }
-        } else if (arg == "-o") {
-            if (i + 1 >= argc) {
-                error = "option -o needs a file name";
+        } else if (arg == "-o" || arg == "--output") {
+            if (!has_inline_value) {
+                if (i + 1 >= argc) {
+                    error = "option " + std::string(arg) + " needs a file name";
+                    return std::nullopt;
+                }
+                value = argv[++i];
+            }
+            if (value.empty()) {
+                error = "option " + std::string(arg) + " needs a file name, not an empty one";
                 return std::nullopt;
             }
-            options.output = argv[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
+            options.output = std::string(value);
+        } else if (arg == "--" && !options_ended) {
+            options_ended = true;
+        } else if (!options_ended && arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + std::string(arg);
             return std::nullopt;
         } else {
@@ -144,6 +166,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     }
     if (options.binary_input && options.channel_given) {
         error = "--channel is for audio files, not --binary input";
+        return std::nullopt;
+    }
+    if (options.all && options.polar) {
+        error = "--all prints the polar form already; --polar is for one table";
         return std::nullopt;
     }
     return options;

@@ -11,6 +11,9 @@ namespace fftdemo_tool {
 
 enum class Format { Table, Csv, Binary };
 
+// The most threads that the engine runs a call on.
+constexpr unsigned MAX_THREADS = 256;
+
 struct Options {
     std::string input;        // a file name; empty for standard input
     std::string output;       // a file name (-o); empty for standard output

@@ -14,15 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include <filesystem>
+#include <system_error>
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#elif defined(__unix__)
-#define FFTDEMO_TOOL_MMAP
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 #include "tools/fftdemo_transform/progress.h"
@@ -54,6 +51,11 @@ const char* parse_number(const char* p, const char* end, double& value) {
     return error == std::errc() ? next : nullptr;
 }
 
+std::string too_long(const std::string& what) {
+    return what + " is longer than any input of at most 2^27 samples (" + std::to_string(MAX_INPUT_BYTES) +
+           " bytes)";
+}
+
 // The line in quotes, its first 60 characters.
 std::string quoted(std::string_view line) {
     constexpr std::size_t SHOWN = 60;
@@ -65,33 +67,9 @@ std::string quoted(std::string_view line) {
 
 }  // namespace
 
-Input::~Input() {
-#ifdef FFTDEMO_TOOL_MMAP
-    if (mapped_ != nullptr) munmap(const_cast<char*>(mapped_), mapped_size_);
-#endif
-}
-
 bool Input::read(const std::string& name, std::string& error) {
     const bool from_stdin = name.empty() || name == "-";
-#ifdef FFTDEMO_TOOL_MMAP
-    // A regular file is parsed where it lies in the page cache, with no copy.
-    if (!from_stdin) {
-        const int descriptor = open(name.c_str(), O_RDONLY);
-        struct stat status {};
-        if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-            void* mapping = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
-            close(descriptor);
-            if (mapping != MAP_FAILED) {
-                mapped_ = static_cast<const char*>(mapping);
-                mapped_size_ = static_cast<std::size_t>(status.st_size);
-                madvise(mapping, mapped_size_, MADV_SEQUENTIAL);
-                return true;
-            }
-        } else if (descriptor >= 0) {
-            close(descriptor);
-        }
-    }
-#endif
+    const std::string what = from_stdin ? std::string("standard input") : "'" + name + "'";
     std::FILE* in = from_stdin ? stdin : std::fopen(name.c_str(), "rb");
     if (in == nullptr) {
         error = "cannot read '" + name + "': " + std::strerror(errno);
@@ -100,15 +78,36 @@ bool Input::read(const std::string& name, std::string& error) {
 #ifdef _WIN32
     if (from_stdin) _setmode(_fileno(stdin), _O_BINARY);
 #endif
+    // Read, not mapped: a file that shrinks while it is read then ends
+    // early instead of faulting. A regular file larger than any input is
+    // refused before a byte is read, and any other input stops there.
+    std::error_code unknown;
+    const auto size = from_stdin ? std::uintmax_t{0} : std::filesystem::file_size(name, unknown);
+    if (!from_stdin && !unknown && size > MAX_INPUT_BYTES) {
+        std::fclose(in);
+        error = too_long(what);
+        return false;
+    }
+    if (!from_stdin && !unknown) buffer_.reserve(static_cast<std::size_t>(size));
     char chunk[1 << 16];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) buffer_.append(chunk, got);
+    bool too_much = false;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+        if (buffer_.size() + got > MAX_INPUT_BYTES) {
+            too_much = true;
+            break;
+        }
+        buffer_.append(chunk, got);
+    }
     const bool failed = std::ferror(in) != 0;
     const int saved = errno;
     if (!from_stdin) std::fclose(in);
+    if (too_much) {
+        error = too_long(what);
+        return false;
+    }
     if (failed) {
-        error = "cannot read " + (from_stdin ? std::string("standard input") : "'" + name + "'") + ": " +
-                std::strerror(saved);
+        error = "cannot read " + what + ": " + std::strerror(saved);
         return false;
     }
     return true;
@@ -119,10 +118,8 @@ bool parse_text(std::string_view bytes, std::vector<fftdemo_complex>& values, st
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     std::size_t line_number = 0;
-    // Room for as many samples as the text could hold (a line is at least two
-    // characters), up to one more than the largest transform: the values are
-    // never moved, and the pages that no sample reaches are never touched.
-    values.reserve(std::min(bytes.size() / 2 + 1, MAX_SAMPLES + 1));
+    // The values grow as they are read: a reservation from the text's size
+    // would take 8 bytes of memory for each byte of input, comments and all.
     progress.start("reading", bytes.size());
     while (p < end) {
         ++line_number;

@@ -20,6 +20,10 @@ class Progress;
 // one sample too long is told so (the largest transform of the tool).
 constexpr std::size_t MAX_SAMPLES = std::size_t{1} << 27;
 extern const char* const TOO_MANY_SAMPLES;
+// The most bytes an input may have: room for 2^27 samples of text with
+// their comments, or of audio of several channels (8 GiB, 64 bytes a
+// sample).
+constexpr std::size_t MAX_INPUT_BYTES = (MAX_SAMPLES + 1) * 64;
 
 struct Samples {
     std::vector<fftdemo_complex> values;
@@ -27,23 +31,16 @@ struct Samples {
 };
 
 // Every byte of the file `name`, or of standard input where it is empty or
-// "-": a regular file mapped into memory where the system can, otherwise
-// read into a buffer.
+// "-", read into a buffer, up to MAX_INPUT_BYTES.
 class Input {
 public:
-    Input() = default;
-    ~Input();
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
-
-    // False, with `error` set, when the input cannot be read.
+    // False, with `error` set, when the input cannot be read or is longer
+    // than any input of at most 2^27 samples.
     bool read(const std::string& name, std::string& error);
-    std::string_view bytes() const { return mapped_ != nullptr ? std::string_view(mapped_, mapped_size_) : buffer_; }
+    std::string_view bytes() const { return buffer_; }
 
 private:
     std::string buffer_;
-    const char* mapped_ = nullptr;
-    std::size_t mapped_size_ = 0;
 };
 
 // Text: one sample a line, "re" or "re im", the two separated by blanks or a
