@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Draws fftdemo's three tables: the signal, its magnitude spectrum and its phase.
+"""Draws fftdemo's tables: the signal, its magnitude spectrum and its phase.
 
-Reads the output of fftdemo, or of fftdemo-transform --all, from a file or
-from standard input: three tables of the same power-of-two length, each in
-fftdemo's form (a header line, rows of a row number and two fixed-point
-values, and a blank line) or in fftdemo-transform's CSV form (a header line
-index,re,im, rows of an index and two numbers, a blank line between tables),
-with CR LF or LF line ends. A first line "# sample_rate R", which
+Reads the output of fftdemo or of fftdemo-transform, from a file or from
+standard input: the three tables of fftdemo and of fftdemo-transform --all,
+or the one table of fftdemo-transform alone (a spectrum, or with --polar
+the polar form), of a power-of-two length, each in fftdemo's form (a header
+line, rows of a row number and two fixed-point values, and a blank line) or
+in fftdemo-transform's CSV form (a header line index,re,im, or
+index,magnitude,phase for the polar form, rows of an index and two numbers,
+a blank line between tables), with CR LF or LF line ends. One table in
+fftdemo's form is taken as a spectrum. A first line "# sample_rate R", which
 fftdemo-transform writes for audio, or --sample-rate, makes the axes seconds
 and hertz. Anything else is refused with one line on standard error that
 names the line, and nothing is written. Up to 64 points each value is a
@@ -26,6 +29,7 @@ import tempfile
 
 HEADER = "  no.   real\timaginary"
 CSV_HEADER = "index,re,im"
+CSV_POLAR_HEADER = "index,magnitude,phase"
 TABLES = ("signal", "spectrum", "polar")
 # A row as "%2.2d  %14.8f %14.8f" writes it: the number right-aligned in two
 # columns (in full above 99), two blanks, then two fixed-point values with
@@ -36,6 +40,8 @@ CSV_ROW = re.compile(r"^(\d+),([^,]+),([^,]+)$")
 SAMPLE_RATE = re.compile(r"^# sample_rate (\S+)$")
 FIELD_WIDTH = 14
 WIDTH_PX, HEIGHT_PX, DPI = 900, 1000, 100
+# Without the signal: the magnitude and the phase alone.
+TWO_PANELS_HEIGHT_PX = 680
 # Up to this many points a value is a stem; above, the values are a line.
 STEMS_MAX = 64
 # Above this many points the line goes through the least and the greatest
@@ -57,9 +63,21 @@ class TableError(Exception):
 
 
 class Tables(dict):
-    """The three tables as lists of (re, im) pairs, by name, and the sample
-    rate that the input's first line gives, or None."""
+    """The tables as lists of (re, im) pairs, by name (all three, or the
+    spectrum or the polar form alone), and the sample rate that the input's
+    first line gives, or None."""
     sample_rate = None
+
+
+def usable_rate(rate):
+    """Whether a sample rate gives finite axes: above 0, its reciprocal
+    finite."""
+    return rate is not None and rate > 0 and math.isfinite(1 / rate)
+
+
+def csv_headers(index):
+    """The CSV headers that table number `index` of three may have."""
+    return (CSV_HEADER, CSV_POLAR_HEADER) if index == 2 else (CSV_HEADER,)
 
 
 def is_power_of_two(n):
@@ -193,14 +211,14 @@ def read_at_once(text):
     if lines and lines[0].startswith("#"):
         match = SAMPLE_RATE.match(lines[0])
         rate = finite(match.group(1)) if match else None
-        if rate is None or rate <= 0:
+        if not usable_rate(rate):
             return None
         tables.sample_rate = rate
         lines = lines[1:]
-    csv = bool(lines) and lines[0] == CSV_HEADER
+    csv = bool(lines) and lines[0] in (CSV_HEADER, CSV_POLAR_HEADER)
     blocks = []
     start = 0
-    for _ in TABLES:
+    while start < len(lines) and len(blocks) < len(TABLES):
         try:
             end = lines.index("", start)
         except ValueError:
@@ -209,13 +227,19 @@ def read_at_once(text):
         start = end + 1
     # A table of fftdemo's ends in its blank line; CSV tables are separated
     # by one, the last perhaps followed by one.
-    if start not in ((len(lines), len(lines) + 1) if csv else (len(lines),)):
+    if len(blocks) not in (1, len(TABLES)) or start not in ((len(lines), len(lines) + 1) if csv else (len(lines),)):
         return None
     size = len(blocks[0]) - 1
     if not is_power_of_two(size):
         return None
-    for name, block in zip(TABLES, blocks):
-        if len(block) != size + 1 or block[0] != (CSV_HEADER if csv else HEADER):
+    if len(blocks) == 1:
+        names = ("polar",) if blocks[0][0] == CSV_POLAR_HEADER else ("spectrum",)
+        headers = [(CSV_HEADER, CSV_POLAR_HEADER) if csv else (HEADER,)]
+    else:
+        names = TABLES
+        headers = [csv_headers(index) if csv else (HEADER,) for index in range(len(TABLES))]
+    for name, block, allowed in zip(names, blocks, headers):
+        if len(block) != size + 1 or block[0] not in allowed:
             return None
         values = read_csv_block(block[1:]) if csv else read_fixed_block(block[1:])
         if values is None:
@@ -258,19 +282,28 @@ def read_line_by_line(text):
         line = lines.take("a sample rate")
         match = SAMPLE_RATE.match(line)
         rate = finite(match.group(1)) if match else None
-        if rate is None or rate <= 0:
-            lines.refuse(line, "'# sample_rate R', a rate in hertz above 0")
+        if not usable_rate(rate):
+            lines.refuse(line, "'# sample_rate R', a rate in hertz above 0 whose reciprocal is finite")
         tables.sample_rate = rate
-    csv = lines.peek() == CSV_HEADER
-    header = CSV_HEADER if csv else HEADER
+    csv = lines.peek() in (CSV_HEADER, CSV_POLAR_HEADER)
     size = None
     for index, name in enumerate(TABLES):
+        # One table alone, then the end of the input: a spectrum, or a polar form.
+        if index == 1 and lines.peek() is None:
+            first = tables.pop("signal")
+            tables["polar" if polar_alone else "spectrum"] = first
+            return tables
+        allowed = csv_headers(index) if csv else (HEADER,)
+        if csv and index == 0:
+            allowed = (CSV_HEADER, CSV_POLAR_HEADER)
         line = lines.take("the header of the " + name + " table")
-        if line != header:
-            forms = f"{HEADER!r} (or {CSV_HEADER!r})" if index == 0 else repr(header)
+        if line not in allowed:
+            forms = f"{HEADER!r} (or {CSV_HEADER!r})" if index == 0 else " or ".join(map(repr, allowed))
             lines.refuse(line, f"the header {forms} of the {name} table")
+        if index == 0:
+            polar_alone = line == CSV_POLAR_HEADER
         if csv:
-            values = read_rows(lines, name, size, csv_row, ends_at_end=index == len(TABLES) - 1)
+            values = read_rows(lines, name, size, csv_row, ends_at_end=True)
         else:
             values = read_rows(lines, name, size, fixed_row)
         size = len(values)
@@ -298,16 +331,31 @@ def envelope(values):
     return xs, ys
 
 
+def polar_of(spectrum):
+    """The polar form of a spectrum, as fftdemo computes it: on the axes the
+    phase is +-pi/2, 0 or pi; elsewhere atan2."""
+    def one(re_, im):
+        if re_ == 0:
+            return abs(im), -math.pi / 2 if im < 0 else math.pi / 2
+        if im == 0:
+            return abs(re_), math.pi if re_ < 0 else 0.0
+        return math.sqrt(re_ * re_ + im * im), math.atan2(im, re_)
+    return [one(re_, im) for re_, im in spectrum]
+
+
 def draw(tables, output, sample_rate=None, decibels=False):
-    """Draws the three panels into `output`, written whole or not at all."""
+    """Draws the panels of the tables there are into `output`, written whole
+    or not at all: the signal where there is one, the magnitude and the
+    phase."""
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
-    size = len(tables["signal"])
-    signal = [re_ for re_, _ in tables["signal"]]
-    magnitude = [m for m, _ in tables["polar"]]
-    phase = [p for _, p in tables["polar"]]
+    polar = tables["polar"] if "polar" in tables else polar_of(tables["spectrum"])
+    size = len(polar)
+    signal = [re_ for re_, _ in tables["signal"]] if "signal" in tables else None
+    magnitude = [m for m, _ in polar]
+    phase = [p for _, p in polar]
     if decibels:
         peak = max(magnitude)
         floor = (20 * math.log10(peak) if peak > 0 else 0) - 200
@@ -317,8 +365,12 @@ def draw(tables, output, sample_rate=None, decibels=False):
     time_scale = 1 / sample_rate if sample_rate else 1
     bin_scale = sample_rate / size if sample_rate else 1
 
-    figure, (top, middle, bottom) = plt.subplots(
-        3, 1, figsize=(WIDTH_PX / DPI, HEIGHT_PX / DPI), dpi=DPI, constrained_layout=True)
+    panels = 3 if signal is not None else 2
+    figure, axes_list = plt.subplots(
+        panels, 1, figsize=(WIDTH_PX / DPI, (HEIGHT_PX if panels == 3 else TWO_PANELS_HEIGHT_PX) / DPI), dpi=DPI,
+        constrained_layout=True)
+    top = axes_list[0] if signal is not None else None
+    middle, bottom = axes_list[-2], axes_list[-1]
 
     def plot(axes, values, scale):
         if size <= STEMS_MAX:
@@ -327,9 +379,10 @@ def draw(tables, output, sample_rate=None, decibels=False):
         xs, ys = envelope(values)
         axes.plot(xs * scale, ys, linewidth=0.8)
 
-    plot(top, signal, time_scale)
-    top.set(title=f"The signal, {size} samples",
-            xlabel="time (s)" if sample_rate else "sample number", ylabel="real part")
+    if top is not None:
+        plot(top, signal, time_scale)
+        top.set(title=f"The signal, {size} samples",
+                xlabel="time (s)" if sample_rate else "sample number", ylabel="real part")
 
     plot(middle, magnitude, bin_scale)
     # A real signal's spectrum mirrors about N/2: bin k and bin N - k have the
@@ -347,6 +400,8 @@ def draw(tables, output, sample_rate=None, decibels=False):
                ylabel="phase (radians)")
 
     for axes, scale in ((top, time_scale), (middle, bin_scale), (bottom, bin_scale)):
+        if axes is None:
+            continue
         axes.grid(True, alpha=0.3)
         if size <= STEMS_MAX:
             step = max(1, size // 8)
@@ -392,8 +447,8 @@ def main(argv=None):
     args = parser.parse_args(argv)
     if args.output is None:
         parser.error("-o/--output is missing: the picture to write")
-    if args.sample_rate is not None and not (math.isfinite(args.sample_rate) and args.sample_rate > 0):
-        return fail(f"--sample-rate {args.sample_rate:g}: a rate in hertz above 0")
+    if args.sample_rate is not None and not (math.isfinite(args.sample_rate) and usable_rate(args.sample_rate)):
+        return fail(f"--sample-rate {args.sample_rate:g}: a rate in hertz above 0 whose reciprocal is finite")
 
     if not args.output.lower().endswith((".png", ".svg")):
         return fail(f"{args.output}: the output's name must end in .png or .svg")

@@ -138,6 +138,8 @@ class BadInput(unittest.TestCase):
          b"line 34: '32      1.00000000     0.00000000': expected the blank line that ends the "
          b"signal table, which has 32 rows"),
         ("empty input", b"", b"line 1: '': expected the header of the signal table, not the end"),
+        ("a sample rate whose reciprocal is not finite", b"# sample_rate 1e-310\n" + real_output(),
+         b"line 1: '# sample_rate 1e-310': expected '# sample_rate R', a rate in hertz above 0 whose reciprocal is finite"),
         ("three tables of no rows", b"  no.   real\timaginary\r\n\r\n" * 3,
          b"line 2: '': expected row 0 of the signal table"),
         ("a fourth table", real_output() + joined(lines_of_real_output()[:34]),
@@ -296,6 +298,28 @@ class AnyLength(unittest.TestCase):
                 self.assertEqual(run.returncode, 1)
                 self.assertEqual(run.stderr.count(b"\n"), 1, run.stderr)
                 self.assertTrue(run.stderr.startswith(b"plot_tables.py: " + message), run.stderr)
+
+    @unittest.skipUnless(os.environ.get("FFTDEMO_TRANSFORM") and
+                         (os.name == "nt" or not os.environ["FFTDEMO_TRANSFORM"].endswith(".exe")),
+                         "FFTDEMO_TRANSFORM names no fftdemo-transform that runs here")
+    def test_each_of_fftdemo_transforms_outputs_draws_the_tables_it_holds(self):
+        # A spectrum alone, padded, in both forms; the polar form alone; all three.
+        samples = "".join(f"{math.sin(k / 3):.17g}\n" for k in range(1000)).encode()
+        for arguments, tables in ((["--pad", "--format", "csv"], ["spectrum"]),
+                                  (["--pad", "--format", "table"], ["spectrum"]),
+                                  (["--pad", "--polar", "--format", "csv"], ["polar"]),
+                                  (["--pad", "--all", "--format", "csv"], ["polar", "signal", "spectrum"])):
+            with self.subTest(arguments), tempfile.TemporaryDirectory() as folder:
+                tool = subprocess.run([os.environ["FFTDEMO_TRANSFORM"], "--sample-rate", "8000"] + arguments,
+                                      input=samples, capture_output=True)
+                self.assertEqual(tool.returncode, 0, tool.stderr)
+                read = plot_tables.parse_tables(tool.stdout.decode("ascii"))
+                self.assertEqual(sorted(read), tables)
+                self.assertEqual(read.sample_rate, 8000)
+                output = os.path.join(folder, "picture.png")
+                run = run_tool(["-o", output], stdin=tool.stdout)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(png_size(output), (900, 1000 if "signal" in tables else 680))
 
     @unittest.skipUnless(os.environ.get("FFTDEMO_TRANSFORM") and
                          (os.name == "nt" or not os.environ["FFTDEMO_TRANSFORM"].endswith(".exe")),

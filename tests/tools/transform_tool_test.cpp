@@ -168,6 +168,16 @@ TEST_F(ToolTest, EveryTextFormGivesTheEnginesBits) {
     }
 }
 
+// CSV names the columns of the polar form for what they hold.
+TEST_F(ToolTest, ThePolarFormsCsvNamesItsColumns) {
+    const ToolRun polar = run("--polar --format csv", "1\n1\n");
+    ASSERT_EQ(polar.status, 0) << polar.err;
+    EXPECT_EQ(polar.out, "index,magnitude,phase\n0,2,0\n1,0,1.5707963267948966\n");
+    const ToolRun all = run("--all --format csv", "1\n1\n");
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out, "index,re,im\n0,1,0\n1,1,0\n\nindex,re,im\n0,2,0\n1,0,0\n\nindex,magnitude,phase\n0,2,0\n1,0,1.5707963267948966\n");
+}
+
 // The last line is a sample whether or not a line end follows it.
 TEST_F(ToolTest, ALastLineWithoutALineEndIsASample) {
     for (const char* text : {"1\n2\n3\n4", "1\r\n2\r\n3\r\n4 0.5", "1\n2\n3\n# four\n4\r"}) {
@@ -588,7 +598,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommand{"format_without_value", "--format", "option --format needs a value"},
                     BadCommand{"channel_zero", "--channel 0", "--channel needs a channel number from 1, not '0'"},
                     BadCommand{"sample_rate_negative", "--sample-rate -5",
-                               "--sample-rate needs a rate in hertz above 0, not '-5'"},
+                               "--sample-rate needs a rate in hertz above 0 whose reciprocal is finite, not '-5'"},
+                    // Written, and then a traceback of the picture's.
+                    BadCommand{"sample_rate_without_a_finite_reciprocal", "--sample-rate 1e-310",
+                               "--sample-rate needs a rate in hertz above 0 whose reciprocal is finite, not '1e-310'"},
                     BadCommand{"two_files", "a b", "only one input file, not also 'b'"},
                     BadCommand{"output_without_name", "-o", "option -o needs a file name"},
                     BadCommand{"value_for_a_flag", "--inverse=yes", "option --inverse takes no value"},

@@ -135,10 +135,10 @@ int run(const Options& options) {
         write_values(out, values, options.format, progress);
         write_separator(out, options.format);
         fftdemo_to_polar(values.data(), values.size());
-        write_values(out, values, options.format, progress);
+        write_values(out, values, options.format, progress, Columns::Polar);
     } else {
         if (options.polar) fftdemo_to_polar(values.data(), values.size());
-        write_values(out, values, options.format, progress);
+        write_values(out, values, options.format, progress, options.polar ? Columns::Polar : Columns::Complex);
     }
     if (!destination.commit(error)) return fail(error);
     if (options.timings) {

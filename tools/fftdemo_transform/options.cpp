@@ -17,9 +17,11 @@ bool parse_unsigned(std::string_view text, unsigned& value) {
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-bool parse_positive(std::string_view text, double& value) {
+// A rate above 0 whose reciprocal, the time of a sample, is finite too.
+bool parse_rate(std::string_view text, double& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value > 0;
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value > 0 &&
+           std::isfinite(1 / value);
 }
 
 // The options that only turn something on, and what each turns on.
@@ -121,8 +123,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             }
         } else if (arg == "--sample-rate") {
             if (!take_value()) return std::nullopt;
-            if (!parse_positive(value, options.sample_rate)) {
-                error = "--sample-rate needs a rate in hertz above 0, not '" + std::string(value) + "'";
+            if (!parse_rate(value, options.sample_rate)) {
+                error = "--sample-rate needs a rate in hertz above 0 whose reciprocal is finite, not '" +
+                        std::string(value) + "'";
                 return std::nullopt;
             }
         } else if (arg == "--format") {

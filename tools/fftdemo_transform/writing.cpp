@@ -269,7 +269,8 @@ void write_separator(std::FILE* out, Format format) {
     if (format == Format::Csv) std::fputs("\n", out);
 }
 
-void write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Format format, Progress& progress) {
+void write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Format format, Progress& progress,
+                  Columns columns) {
     Chunks chunks(out);
     progress.start("writing", values.size());
     switch (format) {
@@ -288,7 +289,7 @@ void write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Fo
             chunks.add("\r\n");
             break;
         case Format::Csv:
-            chunks.add("index,re,im\n");
+            chunks.add(columns == Columns::Polar ? "index,magnitude,phase\n" : "index,re,im\n");
             for (std::size_t i = 0; i < values.size(); ++i) {
                 char digits[24];
                 chunks.add(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);

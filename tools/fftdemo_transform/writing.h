@@ -49,9 +49,15 @@ private:
     std::FILE* stream_ = nullptr;
 };
 
+// What a table's two columns hold: re and im, or magnitude and phase, which
+// CSV's header names (index,re,im or index,magnitude,phase); fftdemo's table
+// has one header for both.
+enum class Columns { Complex, Polar };
+
 // One table of values, in `format`; `sample_rate` (where above 0) is written
 // first as a comment line "# sample_rate R", which the picture tool reads.
-void write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Format format, Progress& progress);
+void write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Format format, Progress& progress,
+                  Columns columns = Columns::Complex);
 void write_sample_rate(std::FILE* out, double sample_rate, Format format);
 // What separates two tables of one output: a blank line in CSV (a table
 // ends in one of its own); nothing in binary.
