@@ -488,6 +488,23 @@ TEST_F(ToolTest, AudioThatHoldsLessThanItsHeaderSaysIsTruncated) {
     EXPECT_EQ(cut.err, "fftdemo-transform: the audio is truncated: its header promises 2048 bytes of data, and it holds 1600\n");
 }
 
+// What starts as audio by its magic number, and which libsndfile cannot
+// read, is said to be audio, with libsndfile's reason: a lone WAV header
+// was taken for bad text, its message cut at the first NUL.
+TEST_F(ToolTest, AudioThatLibsndfileCannotReadIsSaidToBeAudio) {
+    const std::string lone = audio_file(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16).substr(0, 44);
+    write("lone.wav", lone);
+    const ToolRun header = run("\"" + path("lone.wav") + "\"");
+    EXPECT_EQ(header.status, 1);
+    EXPECT_EQ(header.err.rfind("fftdemo-transform: the audio is truncated", 0), 0u) << header.err;
+    write("junk.wav", std::string("RIFF\x24\x00\x00\x00WAVEjunkjunkjunk", 24));
+    const ToolRun junk = run("\"" + path("junk.wav") + "\"");
+    EXPECT_EQ(junk.status, 1);
+    EXPECT_EQ(junk.err.rfind("fftdemo-transform: the input is WAV audio, which libsndfile cannot read: ", 0), 0u)
+        << junk.err;
+    EXPECT_EQ(std::count(junk.err.begin(), junk.err.end(), '\n'), 1);
+}
+
 // A FLAC stream of unknown length, as a pipe gives it, is read to its end.
 TEST_F(ToolTest, AudioOfUnknownLengthIsReadToItsEnd) {
     std::string flac = audio_file(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 256);
@@ -550,7 +567,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"comments_only", "", "# nothing\n\n", "the input holds no samples"},
         BadInput{"truncated_binary", "--binary", std::string(20, '\0'),
                  "the binary input is truncated: its 20 bytes are not whole pairs of float64 (16 bytes each)"},
-        BadInput{"channel_of_text", "--channel 2", "1\n2\n", CHANNEL_OF_TEXT}),
+        BadInput{"channel_of_text", "--channel 2", "1\n2\n", CHANNEL_OF_TEXT},
+        // Bytes that are not printable are shown, not sent to the terminal.
+        BadInput{"control_bytes", "", "\x1b[31m1\n", "line 1 is not one or two numbers: '\\x1b[31m1'"},
+        BadInput{"gzip", "", std::string("\x1f\x8b\x08\x00\x00\x00", 6),
+                 "line 1 is not one or two numbers: '\\x1f\\x8b\\x08\\x00\\x00\\x00'"},
+        BadInput{"a_backslash_and_a_tab", "", "1\\\t2\n", "line 1 is not one or two numbers: '1\\\\\\t2'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolTest, AFileThatCannotBeReadIsNamedInOneLine) {

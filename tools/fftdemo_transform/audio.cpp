@@ -111,7 +111,10 @@ bool parse_audio(std::string_view bytes, unsigned channel, Samples& samples, std
     SF_INFO info{};
     SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
     is_audio = sound != nullptr;
-    if (!is_audio) return false;
+    if (!is_audio) {
+        error = sf_strerror(nullptr);
+        return false;
+    }
     bool ok = true;
     if (channel > static_cast<unsigned>(info.channels)) {
         error = "the audio has " + std::to_string(info.channels) + " channel" + (info.channels == 1 ? "" : "s") +

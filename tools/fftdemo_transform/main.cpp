@@ -69,6 +69,13 @@ bool read_samples(const Options& options, Samples& samples, std::string& error, 
         const bool ok = parse_audio(bytes, options.channel, samples, error, is_audio);
         if (is_audio) return ok;
     }
+    // Audio by its magic number that libsndfile did not read is no text.
+    if (const char* format = audio_format_of(bytes)) {
+        error = std::string("the input is ") + format + " audio, " +
+                (reads_audio() ? "which libsndfile cannot read: " + error
+                               : std::string("which this build does not read (built without libsndfile)"));
+        return false;
+    }
     if (options.channel_given) {
         error = reads_audio() ? "--channel is for audio input, and the input is not audio that libsndfile reads"
                               : "--channel is for audio input, which this build does not read (built without libsndfile)";

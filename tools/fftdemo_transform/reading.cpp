@@ -56,11 +56,23 @@ std::string too_long(const std::string& what) {
            " bytes)";
 }
 
-// The line in quotes, its first 60 characters.
+// The line in quotes, its first 60 characters, each byte that is not
+// printable ASCII as \xHH (a tab as \t), so that nothing reaches the
+// terminal but the message.
 std::string quoted(std::string_view line) {
     constexpr std::size_t SHOWN = 60;
     std::string text(1, '\'');
-    text.append(line.substr(0, SHOWN));
+    for (const char c : line.substr(0, SHOWN)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\t') {
+            text += "\\t";
+        } else if (byte < 0x20 || byte >= 0x7f || byte == '\\') {
+            constexpr char DIGITS[] = "0123456789abcdef";
+            text += byte == '\\' ? std::string("\\\\") : std::string("\\x") + DIGITS[byte >> 4] + DIGITS[byte & 0xf];
+        } else {
+            text += c;
+        }
+    }
     text.append(line.size() > SHOWN ? "...'" : "'");
     return text;
 }
@@ -111,6 +123,28 @@ bool Input::read(const std::string& name, std::string& error) {
         return false;
     }
     return true;
+}
+
+const char* audio_format_of(std::string_view bytes) {
+    struct Magic {
+        std::string_view start;
+        std::size_t at;
+        std::string_view then;
+        const char* name;
+    };
+    static constexpr Magic MAGICS[] = {
+        {"RIFF", 8, "WAVE", "WAV"}, {"RIFX", 8, "WAVE", "WAV"},  {"RF64", 8, "WAVE", "WAV"},
+        {"fLaC", 0, "", "FLAC"},    {"OggS", 0, "", "Ogg"},      {"FORM", 8, "AIFF", "AIFF"},
+        {"FORM", 8, "AIFC", "AIFF"}, {".snd", 0, "", "AU"},      {"caff", 0, "", "CAF"},
+        {"wvpk", 0, "", "WavPack"}, {"MAC ", 0, "", "Monkey's Audio"},
+    };
+    for (const Magic& magic : MAGICS) {
+        if (bytes.substr(0, magic.start.size()) == magic.start &&
+            (magic.then.empty() || bytes.substr(magic.at, magic.then.size()) == magic.then)) {
+            return magic.name;
+        }
+    }
+    return nullptr;
 }
 
 bool parse_text(std::string_view bytes, std::vector<fftdemo_complex>& values, std::string& error,

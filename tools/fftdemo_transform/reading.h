@@ -52,12 +52,17 @@ bool parse_text(std::string_view bytes, std::vector<fftdemo_complex>& values, st
 bool parse_binary(std::string_view bytes, std::vector<fftdemo_complex>& values, std::string& error);
 
 // Whether the bytes are audio of a format that libsndfile reads; if so, the
-// samples of `channel` (from 1), as real values, and the sample rate. Always
-// false where the program is built without libsndfile.
+// samples of `channel` (from 1), as real values, and the sample rate. Where
+// they are not, `error` holds libsndfile's reason. Always false where the
+// program is built without libsndfile.
 bool parse_audio(std::string_view bytes, unsigned channel, Samples& samples, std::string& error,
                  bool& is_audio);
 
 // Whether this build reads audio.
 bool reads_audio();
+
+// The name of the audio format that the bytes start as by their magic
+// number (WAV, FLAC, Ogg, ...), or null.
+const char* audio_format_of(std::string_view bytes);
 
 }  // namespace fftdemo_tool
