@@ -32,10 +32,10 @@ CSV_HEADER = "index,re,im"
 CSV_POLAR_HEADER = "index,magnitude,phase"
 TABLES = ("signal", "spectrum", "polar")
 # A row as "%2.2d  %14.8f %14.8f" writes it: the number right-aligned in two
-# columns (in full above 99), two blanks, then two fixed-point values with
-# eight decimals, right-aligned in fields of fourteen columns that a longer
-# value widens.
-ROW = re.compile(r"^( \d|\d{2,})  ( *-?\d+\.\d{8}) ( *-?\d+\.\d{8})$")
+# columns (fftdemo-transform's as wide as its largest row number, in full),
+# two blanks, then two fixed-point values with eight decimals, right-aligned
+# in fields of fourteen columns that a longer value widens.
+ROW = re.compile(r"^( *\d+)  ( *-?\d+\.\d{8}) ( *-?\d+\.\d{8})$")
 CSV_ROW = re.compile(r"^(\d+),([^,]+),([^,]+)$")
 SAMPLE_RATE = re.compile(r"^# sample_rate (\S+)$")
 FIELD_WIDTH = 14
@@ -164,7 +164,7 @@ def read_rows(lines, name, size, row_value, ends_at_end=False):
 def fixed_row(line, row):
     """A row of fftdemo's table, or what was expected of it."""
     match = ROW.match(line)
-    if (not match or int(match.group(1)) != row or len(match.group(2)) < FIELD_WIDTH
+    if (not match or int(match.group(1)) != row or len(match.group(1)) < 2 or len(match.group(2)) < FIELD_WIDTH
             or len(match.group(3)) < FIELD_WIDTH):
         return f"the number {row} in two columns and two fixed-point values with eight decimals"
     value = (float(match.group(2)), float(match.group(3)))
@@ -182,7 +182,7 @@ def csv_row(line, row):
     return value
 
 
-ROWS_OF_A_BLOCK = re.compile(r"^( \d|\d{2,})  ( *-?\d+\.\d{8}) ( *-?\d+\.\d{8})$", re.M)
+ROWS_OF_A_BLOCK = re.compile(r"^( *\d+)  ( *-?\d+\.\d{8}) ( *-?\d+\.\d{8})$", re.M)
 
 
 def parse_tables(text):
@@ -253,6 +253,8 @@ def read_fixed_block(rows):
     if len(matches) != len(rows):
         return None
     if [number.lstrip() for number, _, _ in matches] != [str(k) for k in range(len(rows))]:
+        return None
+    if min(len(number) for number, _, _ in matches) < 2:
         return None
     if min(min(len(re_), len(im)) for _, re_, im in matches) < FIELD_WIDTH:
         return None

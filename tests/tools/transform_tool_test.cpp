@@ -394,21 +394,36 @@ TEST_F(ToolTest, PaddingSaysSoAndTransformsThePaddedSignal) {
 
 // The table form is fftdemo's: its header, its columns, CR LF; the row
 // number in full.
-TEST_F(ToolTest, TablesHaveTheDemosColumnsAndTheRowNumberInFull) {
-    std::string input;
-    for (int i = 0; i < 128; ++i) input += std::to_string(i % 3) + "\n";
-    const ToolRun result = run("--all", input);
-    ASSERT_EQ(result.status, 0) << result.err;
-    const std::string header = "  no.   real\timaginary\r\n";
-    std::size_t tables = 0;
-    for (std::size_t at = result.out.find(header); at != std::string::npos; at = result.out.find(header, at + 1)) {
-        ++tables;
+// fftdemo's columns, the row number in full and right-aligned as wide as
+// the largest, so that the columns stay put at rows 10, 100 and 1000 (they
+// shifted there); a table of up to 100 rows is fftdemo's exactly.
+TEST_F(ToolTest, TablesHaveTheDemosColumnsAndRowNumbersAsWideAsTheLargest) {
+    for (const int rows : {32, 128, 2048}) {
+        std::string input;
+        for (int i = 0; i < rows; ++i) input += std::to_string(i % 3) + "\n";
+        const ToolRun result = run("--all", input);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string header = "  no.   real\timaginary\r\n";
+        std::size_t tables = 0;
+        for (std::size_t at = result.out.find(header); at != std::string::npos; at = result.out.find(header, at + 1)) {
+            ++tables;
+        }
+        EXPECT_EQ(tables, 3u);
+        const std::string pad(rows <= 100 ? 0 : rows <= 1000 ? 1 : 2, ' ');
+        const std::string first_row = pad + " 0      0.00000000     0.00000000\r\n";
+        EXPECT_EQ(result.out.substr(0, header.size() + first_row.size()), header + first_row) << rows;
+        EXPECT_NE(result.out.find("\r\n" + std::to_string(rows - 1) + "      "), std::string::npos) << rows;
+        // Every row of the first table has its first value's point in one column.
+        std::istringstream lines(result.out);
+        std::string line;
+        std::getline(lines, line);
+        std::size_t point = std::string::npos;
+        for (int row = 0; row < rows && std::getline(lines, line); ++row) {
+            if (point == std::string::npos) point = line.find('.');
+            EXPECT_EQ(line.find('.'), point) << rows << " rows, row " << row << ": " << line;
+        }
+        EXPECT_EQ(result.out.substr(result.out.size() - 4), "\r\n\r\n");
     }
-    EXPECT_EQ(tables, 3u);
-    const std::string first_row = " 0      0.00000000     0.00000000\r\n";
-    EXPECT_EQ(result.out.substr(0, header.size() + first_row.size()), header + first_row);
-    EXPECT_NE(result.out.find("\r\n127      1.00000000     0.00000000\r\n"), std::string::npos);
-    EXPECT_EQ(result.out.substr(result.out.size() - 4), "\r\n\r\n");
 }
 
 #ifdef FFTDEMO_TOOL_SNDFILE
@@ -634,6 +649,17 @@ INSTANTIATE_TEST_SUITE_P(
 #ifdef __linux__
 // Standard input a terminal (script's), no file named: the usage at once,
 // status 2, rather than a wait for typing.
+// Raw bytes are not written to a terminal.
+TEST_F(ToolTest, BinaryOutputToATerminalIsAUsageError) {
+    if (!fs::exists("/usr/bin/script") || !fs::exists("/usr/bin/timeout")) GTEST_SKIP() << "no script(1) or timeout(1)";
+    write("in", "1\n1\n");
+    const std::string command = "/usr/bin/timeout 20 /usr/bin/script -qec '\"" + std::string(FFTDEMO_TRANSFORM_PATH) +
+                                "\" --format binary \"" + path("in") + "\"' /dev/null </dev/null >\"" + path("typed") +
+                                "\" 2>&1";
+    EXPECT_EQ(exit_status_of(command), 2);
+    EXPECT_NE(read_file(path("typed")).find("--format binary writes raw bytes"), std::string::npos);
+}
+
 TEST_F(ToolTest, ATerminalForInputGetsTheUsageAndNoWait) {
     if (!fs::exists("/usr/bin/script") || !fs::exists("/usr/bin/timeout")) GTEST_SKIP() << "no script(1) or timeout(1)";
     const std::string command = "/usr/bin/timeout 20 /usr/bin/script -qec '\"" + std::string(FFTDEMO_TRANSFORM_PATH) +

@@ -38,7 +38,7 @@ constexpr std::size_t MAX_LOG2 = 27;
 constexpr int BAD_INPUT = 1;
 constexpr int USAGE_ERROR = 2;
 
-int fail(const std::string& message) {
+int report_failure(const std::string& message) {
     std::fprintf(stderr, "fftdemo-transform: %s\n", message.c_str());
     return BAD_INPUT;
 }
@@ -91,6 +91,11 @@ double seconds_since(Clock::time_point start) { return std::chrono::duration<dou
 int run(const Options& options) {
     const bool terminal = is_terminal(stderr);
     Progress progress(terminal);
+    // A failure's line starts a line of its own, not the progress line's end.
+    const auto fail = [&progress](const std::string& message) {
+        progress.finish();
+        return report_failure(message);
+    };
     Samples samples;
     std::string error;
     auto started = Clock::now();
@@ -136,17 +141,25 @@ int run(const Options& options) {
     std::FILE* out = destination.stream();
     const double sample_rate = options.sample_rate > 0 ? options.sample_rate : samples.sample_rate;
     write_sample_rate(out, sample_rate, options.format);
+    // One figure of progress for all that is written.
+    progress.start("writing", (options.all ? 3 : 1) * values.size());
     if (options.all) {
-        write_values(out, signal, options.format, progress);
-        write_separator(out, options.format);
-        write_values(out, values, options.format, progress);
-        write_separator(out, options.format);
-        fftdemo_to_polar(values.data(), values.size());
-        write_values(out, values, options.format, progress, Columns::Polar);
+        // A write that fails stops the rest; commit() reports it.
+        bool written = write_values(out, signal, options.format, progress, Columns::Complex, 0);
+        if (written) {
+            write_separator(out, options.format);
+            written = write_values(out, values, options.format, progress, Columns::Complex, values.size());
+        }
+        if (written) {
+            write_separator(out, options.format);
+            fftdemo_to_polar(values.data(), values.size());
+            write_values(out, values, options.format, progress, Columns::Polar, 2 * values.size());
+        }
     } else {
         if (options.polar) fftdemo_to_polar(values.data(), values.size());
-        write_values(out, values, options.format, progress, options.polar ? Columns::Polar : Columns::Complex);
+        write_values(out, values, options.format, progress, options.polar ? Columns::Polar : Columns::Complex, 0);
     }
+    progress.finish();
     if (!destination.commit(error)) return fail(error);
     if (options.timings) {
         std::fprintf(stderr, "fftdemo-transform: read %.6f s, transform %.6f s, write %.6f s\n", reading, transforming,
@@ -180,6 +193,12 @@ int main(int argc, char** argv) {
             return BAD_INPUT;
         }
         return 0;
+    }
+    if (options->format == Format::Binary && options->output.empty() && is_terminal(stdout)) {
+        std::fputs("fftdemo-transform: --format binary writes raw bytes, which a terminal would show as noise; "
+                   "send them to a file (-o) or a pipe\nTry 'fftdemo-transform --help'.\n",
+                   stderr);
+        return USAGE_ERROR;
     }
     if ((options->input.empty() || options->input == "-") && is_terminal(stdin)) {
         // Nothing is piped in: say how to use it rather than wait for typing.

@@ -2,6 +2,7 @@
 // The three output forms, each written in chunks of a buffer of its own.
 #include "tools/fftdemo_transform/writing.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -44,21 +45,31 @@ public:
     }
     void add(const char* begin, const char* end) { add(std::string_view(begin, static_cast<std::size_t>(end - begin))); }
     void flush() {
-        if (size_ > 0) std::fwrite(buffer_, 1, size_, out_);
+        if (size_ > 0 && !failed_) failed_ = std::fwrite(buffer_, 1, size_, out_) != size_;
         size_ = 0;
     }
+    // Whether a write failed: what is left is not worth formatting, and the
+    // stream's error state says why.
+    bool failed() const { return failed_; }
 
 private:
     std::FILE* out_;
     std::size_t size_ = 0;
+    bool failed_ = false;
     char buffer_[1 << 16];
 };
 
-// The row number right-aligned in two columns, in full.
-void add_row_number(Chunks& out, std::size_t row) {
+std::size_t digits_of(std::size_t number) {
+    std::size_t digits = 1;
+    for (; number >= 10; number /= 10) ++digits;
+    return digits;
+}
+
+// The row number in full, right-aligned in `width` columns.
+void add_row_number(Chunks& out, std::size_t row, std::size_t width) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, row).ptr;
-    if (end - digits < 2) out.add(" ");
+    for (auto shown = static_cast<std::size_t>(end - digits); shown < width; ++shown) out.add(" ");
     out.add(digits, end);
 }
 
@@ -269,28 +280,33 @@ void write_separator(std::FILE* out, Format format) {
     if (format == Format::Csv) std::fputs("\n", out);
 }
 
-void write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Format format, Progress& progress,
-                  Columns columns) {
+bool write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Format format, Progress& progress,
+                  Columns columns, std::size_t done_before) {
     Chunks chunks(out);
-    progress.start("writing", values.size());
+    // The rows are checked for a failed write every so often.
+    constexpr std::size_t CHECKED = 4096;
     switch (format) {
-        case Format::Table:
+        case Format::Table: {
             chunks.add(table_format::HEADER);
             chunks.add(table_format::LINE_END);
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                add_row_number(chunks, i);
+            // As wide as the largest row number, and at least two columns, as
+            // fftdemo's: the columns stay put from row 0 to the last.
+            const std::size_t width = std::max<std::size_t>(2, digits_of(values.empty() ? 0 : values.size() - 1));
+            for (std::size_t i = 0; i < values.size() && !(i % CHECKED == 0 && chunks.failed()); ++i) {
+                add_row_number(chunks, i, width);
                 chunks.add(table_format::BEFORE_RE);
                 chunks.add(format_fixed(values[i].re).view());
                 chunks.add(table_format::BEFORE_IM);
                 chunks.add(format_fixed(values[i].im).view());
                 chunks.add(table_format::LINE_END);
-                progress.update(i);
+                progress.update(done_before + i);
             }
             chunks.add("\r\n");
             break;
+        }
         case Format::Csv:
             chunks.add(columns == Columns::Polar ? "index,magnitude,phase\n" : "index,re,im\n");
-            for (std::size_t i = 0; i < values.size(); ++i) {
+            for (std::size_t i = 0; i < values.size() && !(i % CHECKED == 0 && chunks.failed()); ++i) {
                 char digits[24];
                 chunks.add(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
                 chunks.add(",");
@@ -298,19 +314,19 @@ void write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Fo
                 chunks.add(",");
                 add_shortest(chunks, values[i].im);
                 chunks.add("\n");
-                progress.update(i);
+                progress.update(done_before + i);
             }
             break;
         case Format::Binary:
-            for (std::size_t i = 0; i < values.size(); ++i) {
+            for (std::size_t i = 0; i < values.size() && !(i % CHECKED == 0 && chunks.failed()); ++i) {
                 add_float64(chunks, values[i].re);
                 add_float64(chunks, values[i].im);
-                progress.update(i);
+                progress.update(done_before + i);
             }
             break;
     }
     chunks.flush();
-    progress.finish();
+    return !chunks.failed();
 }
 
 }  // namespace fftdemo_tool

@@ -54,10 +54,14 @@ private:
 // has one header for both.
 enum class Columns { Complex, Polar };
 
-// One table of values, in `format`; `sample_rate` (where above 0) is written
-// first as a comment line "# sample_rate R", which the picture tool reads.
-void write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Format format, Progress& progress,
-                  Columns columns = Columns::Complex);
+// One table of values, in `format`, its progress counted from
+// `done_before`; false, the rest unformatted, once a write has failed (the
+// stream's error state keeps it for Destination::commit to report). A
+// table's row numbers are as wide as its largest, and at least two columns.
+bool write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Format format, Progress& progress,
+                  Columns columns, std::size_t done_before);
+// `sample_rate` (where above 0) is written first as a comment line
+// "# sample_rate R", which the picture tool reads.
 void write_sample_rate(std::FILE* out, double sample_rate, Format format);
 // What separates two tables of one output: a blank line in CSV (a table
 // ends in one of its own); nothing in binary.
