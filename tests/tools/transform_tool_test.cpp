@@ -599,7 +599,8 @@ TEST_F(ToolTest, AFileThatCannotBeReadIsNamedInOneLine) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
 }
 
-// A command line that the tool cannot take: status 2, the line and a hint.
+// A command line that the tool cannot take: status 2, and one line that
+// says what is wrong and where to look.
 struct BadCommand {
     const char* name;
     const char* arguments;
@@ -613,7 +614,8 @@ TEST_P(BadCommands, AreUsageErrors) {
     const BadCommand& bad = GetParam();
     const ToolRun result = run(bad.arguments, "1\n");
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, std::string("fftdemo-transform: ") + bad.message + "\nTry 'fftdemo-transform --help'.\n");
+    // One line, as the manual says: it once held a second.
+    EXPECT_EQ(result.err, std::string("fftdemo-transform: ") + bad.message + " (see fftdemo-transform --help)\n");
     EXPECT_EQ(result.out, "");
 }
 

@@ -177,7 +177,8 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = parse_options(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "fftdemo-transform: %s\nTry 'fftdemo-transform --help'.\n", error.c_str());
+        // One line, as the manual says: what is wrong, and where to look.
+        std::fprintf(stderr, "fftdemo-transform: %s (see fftdemo-transform --help)\n", error.c_str());
         return USAGE_ERROR;
     }
     if (options->help || options->version) {
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
     }
     if (options->format == Format::Binary && options->output.empty() && is_terminal(stdout)) {
         std::fputs("fftdemo-transform: --format binary writes raw bytes, which a terminal would show as noise; "
-                   "send them to a file (-o) or a pipe\nTry 'fftdemo-transform --help'.\n",
+                   "send them to a file (-o) or a pipe (see fftdemo-transform --help)\n",
                    stderr);
         return USAGE_ERROR;
     }
