@@ -587,7 +587,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"control_bytes", "", "\x1b[31m1\n", "line 1 is not one or two numbers: '\\x1b[31m1'"},
         BadInput{"gzip", "", std::string("\x1f\x8b\x08\x00\x00\x00", 6),
                  "line 1 is not one or two numbers: '\\x1f\\x8b\\x08\\x00\\x00\\x00'"},
-        BadInput{"a_backslash_and_a_tab", "", "1\\\t2\n", "line 1 is not one or two numbers: '1\\\\\\t2'"}),
+        BadInput{"a_backslash_and_a_tab", "", "1\\\t2\n", "line 1 is not one or two numbers: '1\\\\\\t2'"},
+        // Text is parsed as it is read; a line is not kept past 1 MiB.
+        BadInput{"a_line_of_two_megabytes", "", "1\n" + std::string(2 << 20, '7'),
+                 "line 2 is longer than 1048576 bytes: '777777777777777777777777777777777777777777777777777777777777...'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolTest, AFileThatCannotBeReadIsNamedInOneLine) {

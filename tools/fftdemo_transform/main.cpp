@@ -58,30 +58,61 @@ bool is_terminal(std::FILE* stream) {
 #endif
 }
 
-// The samples of the input, in whichever form it is.
+// The samples of the input, in whichever form it is: audio by its magic
+// number, read whole for libsndfile; raw float64 with --binary, and text
+// otherwise, each parsed a chunk at a time as it is read.
 bool read_samples(const Options& options, Samples& samples, std::string& error, Progress& progress) {
-    Input input;
-    if (!input.read(options.input, error)) return false;
-    const std::string_view bytes = input.bytes();
-    if (options.binary_input) return parse_binary(bytes, samples.values, error);
-    bool is_audio = false;
-    if (reads_audio()) {
-        const bool ok = parse_audio(bytes, options.channel, samples, error, is_audio);
-        if (is_audio) return ok;
+    Source source;
+    if (!source.open(options.input, error)) return false;
+    // Enough of the start to know audio by its magic number.
+    std::string bytes;
+    constexpr std::size_t HEAD = 64;
+    while (bytes.size() < HEAD && source.read(bytes, HEAD - bytes.size(), error)) {
     }
-    // Audio by its magic number that libsndfile did not read is no text.
-    if (const char* format = audio_format_of(bytes)) {
+    if (!error.empty()) return false;
+    const char* format = options.binary_input ? nullptr : audio_format_of(bytes);
+    if (format != nullptr) {
+        if (!source.read_all(bytes, error)) return false;
+        bool is_audio = false;
+        const bool ok = reads_audio() && parse_audio(bytes, options.channel, samples, error, is_audio);
+        if (is_audio) return ok;
+        // Audio by its magic number that libsndfile did not read is no text.
         error = std::string("the input is ") + format + " audio, " +
                 (reads_audio() ? "which libsndfile cannot read: " + error
                                : std::string("which this build does not read (built without libsndfile)"));
         return false;
     }
-    if (options.channel_given) {
+    if (options.channel_given && !options.binary_input) {
         error = reads_audio() ? "--channel is for audio input, and the input is not audio that libsndfile reads"
                               : "--channel is for audio input, which this build does not read (built without libsndfile)";
         return false;
     }
-    return parse_text(bytes, samples.values, error, progress);
+    // Room for the most samples an input may hold, where the address space
+    // has it: the values are never moved, and the pages that no sample
+    // reaches are never touched. (A reservation from the input's size would
+    // take 8 bytes for every byte of it, comments and all.)
+    if constexpr (sizeof(void*) >= 8) samples.values.reserve(MAX_SAMPLES + 1);
+    // Progress where the size is known: a regular file's.
+    const std::size_t total = static_cast<std::size_t>(source.size());
+    if (total > 0) progress.start("reading", total);
+    std::size_t done = 0;
+    auto parse = [&](auto& parser) {
+        do {
+            if (!parser.feed(bytes, error)) return false;
+            done += bytes.size();
+            if (total > 0) progress.update_now(done);
+            bytes.clear();
+        } while (source.read(bytes, std::size_t{1} << 16, error));
+        if (!error.empty()) return false;
+        progress.finish();
+        return parser.finish(error);
+    };
+    if (options.binary_input) {
+        BinaryParser parser(samples.values);
+        return parse(parser);
+    }
+    TextParser parser(samples.values);
+    return parse(parser);
 }
 
 using Clock = std::chrono::steady_clock;

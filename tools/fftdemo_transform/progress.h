@@ -22,6 +22,10 @@ public:
     void update(std::size_t done) {
         if (to_terminal_ && ++calls_ % 4096 == 0) show(done);
     }
+    // The same, for a caller that calls seldom (a chunk at a time).
+    void update_now(std::size_t done) {
+        if (to_terminal_) show(done);
+    }
     // Ends the step, clearing its line if it showed one.
     void finish();
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Reading the input: whole, then parsed from memory with std::from_chars.
+// Reading the input a chunk at a time, and parsing it with std::from_chars.
 #include "tools/fftdemo_transform/reading.h"
 
 #include <algorithm>
@@ -79,50 +79,167 @@ std::string quoted(std::string_view line) {
 
 }  // namespace
 
-bool Input::read(const std::string& name, std::string& error) {
-    const bool from_stdin = name.empty() || name == "-";
-    const std::string what = from_stdin ? std::string("standard input") : "'" + name + "'";
-    std::FILE* in = from_stdin ? stdin : std::fopen(name.c_str(), "rb");
-    if (in == nullptr) {
+bool Source::open(const std::string& name, std::string& error) {
+    from_stdin_ = name.empty() || name == "-";
+    what_ = from_stdin_ ? std::string("standard input") : "'" + name + "'";
+    file_ = from_stdin_ ? stdin : std::fopen(name.c_str(), "rb");
+    if (file_ == nullptr) {
         error = "cannot read '" + name + "': " + std::strerror(errno);
         return false;
     }
 #ifdef _WIN32
-    if (from_stdin) _setmode(_fileno(stdin), _O_BINARY);
+    if (from_stdin_) _setmode(_fileno(stdin), _O_BINARY);
 #endif
-    // Read, not mapped: a file that shrinks while it is read then ends
-    // early instead of faulting. A regular file larger than any input is
-    // refused before a byte is read, and any other input stops there.
+    // A regular file longer than any input is refused before a byte is read.
     std::error_code unknown;
-    const auto size = from_stdin ? std::uintmax_t{0} : std::filesystem::file_size(name, unknown);
-    if (!from_stdin && !unknown && size > MAX_INPUT_BYTES) {
-        std::fclose(in);
-        error = too_long(what);
-        return false;
-    }
-    if (!from_stdin && !unknown) buffer_.reserve(static_cast<std::size_t>(size));
-    char chunk[1 << 16];
-    std::size_t got;
-    bool too_much = false;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
-        if (buffer_.size() + got > MAX_INPUT_BYTES) {
-            too_much = true;
-            break;
+    const auto size = from_stdin_ ? std::uintmax_t{0} : std::filesystem::file_size(name, unknown);
+    if (!from_stdin_ && !unknown) {
+        size_ = size;
+        if (size > MAX_INPUT_BYTES) {
+            error = too_long(what_);
+            return false;
         }
-        buffer_.append(chunk, got);
-    }
-    const bool failed = std::ferror(in) != 0;
-    const int saved = errno;
-    if (!from_stdin) std::fclose(in);
-    if (too_much) {
-        error = too_long(what);
-        return false;
-    }
-    if (failed) {
-        error = "cannot read " + what + ": " + std::strerror(saved);
-        return false;
     }
     return true;
+}
+
+Source::~Source() {
+    if (file_ != nullptr && !from_stdin_) std::fclose(file_);
+}
+
+bool Source::read(std::string& into, std::size_t most, std::string& error) {
+    // Read, not mapped: a file that shrinks while it is read then ends
+    // early instead of faulting.
+    char chunk[1 << 16];
+    const std::size_t got = std::fread(chunk, 1, std::min(sizeof chunk, most), file_);
+    if (got == 0) {
+        if (std::ferror(file_) != 0) error = "cannot read " + what_ + ": " + std::strerror(errno);
+        return false;
+    }
+    if (read_ + got > MAX_INPUT_BYTES) {
+        error = too_long(what_);
+        return false;
+    }
+    read_ += got;
+    into.append(chunk, got);
+    return true;
+}
+
+bool Source::read_all(std::string& into, std::string& error) {
+    while (read(into, std::size_t{1} << 16, error)) {
+    }
+    return error.empty();
+}
+
+bool TextParser::feed(std::string_view bytes, std::string& error) {
+    // The part of a line that the last chunk ended in comes first.
+    while (!bytes.empty()) {
+        const std::size_t line_end = bytes.find('\n');
+        if (line_end == std::string_view::npos) {
+            if (partial_.size() + bytes.size() > MAX_LINE) {
+                error = "line " + std::to_string(line_number_ + 1) + " is longer than " + std::to_string(MAX_LINE) +
+                        " bytes: " + quoted(partial_.empty() ? bytes : std::string_view(partial_));
+                return false;
+            }
+            partial_.append(bytes);
+            return true;
+        }
+        bool ok = true;
+        if (partial_.empty()) {
+            ok = take_line(bytes.substr(0, line_end), error);
+        } else {
+            partial_.append(bytes.substr(0, line_end));
+            ok = take_line(partial_, error);
+            partial_.clear();
+        }
+        if (!ok) return false;
+        bytes.remove_prefix(line_end + 1);
+    }
+    return true;
+}
+
+bool TextParser::finish(std::string& error) {
+    // The last line, which no line end follows.
+    if (partial_.empty()) return true;
+    const std::string last = std::move(partial_);
+    partial_.clear();
+    return take_line(last, error);
+}
+
+bool TextParser::take_line(std::string_view text, std::string& error) {
+    ++line_number_;
+    const char* p = text.data();
+    const char* stop = p + text.size();
+    if (stop > p && *(stop - 1) == '\r') --stop;
+    const std::string_view line(p, static_cast<std::size_t>(stop - p));
+    const char* q = skip_blanks(p, stop);
+    if (q == stop || *q == '#') return true;
+
+    fftdemo_complex value{0.0, 0.0};
+    q = parse_number(q, stop, value.re);
+    if (q != nullptr) {
+        const char* after = skip_blanks(q, stop);
+        if (after < stop && *after == ',') {
+            after = skip_blanks(after + 1, stop);
+            q = after == stop ? nullptr : parse_number(after, stop, value.im);
+        } else if (after < stop && after != q) {
+            q = parse_number(after, stop, value.im);
+        } else if (after < stop) {
+            q = nullptr;  // no separator before what follows
+        }
+        if (q != nullptr && skip_blanks(q, stop) != stop) q = nullptr;
+    }
+    if (q == nullptr) {
+        error = "line " + std::to_string(line_number_) + " is not one or two numbers: " + quoted(line);
+        return false;
+    }
+    if (!std::isfinite(value.re) || !std::isfinite(value.im)) {
+        error = "line " + std::to_string(line_number_) + " holds a value that is not finite: " + quoted(line);
+        return false;
+    }
+    if (values_.size() == MAX_SAMPLES + 1) {
+        error = TOO_MANY_SAMPLES;
+        return false;
+    }
+    values_.push_back(value);
+    return true;
+}
+
+bool BinaryParser::feed(std::string_view bytes, std::string& error) {
+    constexpr std::size_t PAIR = 2 * sizeof(double);
+    while (!bytes.empty()) {
+        const std::size_t taken = std::min(PAIR - partial_.size(), bytes.size());
+        partial_.append(bytes.substr(0, taken));
+        bytes.remove_prefix(taken);
+        if (partial_.size() < PAIR) return true;
+        std::uint64_t parts[2];
+        std::memcpy(parts, partial_.data(), PAIR);
+        partial_.clear();
+        if constexpr (std::endian::native == std::endian::big) {
+            for (std::uint64_t& part : parts) part = __builtin_bswap64(part);
+        }
+        fftdemo_complex value;
+        std::memcpy(&value.re, &parts[0], sizeof(double));
+        std::memcpy(&value.im, &parts[1], sizeof(double));
+        if (!std::isfinite(value.re) || !std::isfinite(value.im)) {
+            error = "sample " + std::to_string(values_.size()) + " of the binary input is not finite";
+            return false;
+        }
+        if (values_.size() == MAX_SAMPLES + 1) {
+            error = TOO_MANY_SAMPLES;
+            return false;
+        }
+        values_.push_back(value);
+        bytes_ += PAIR;
+    }
+    return true;
+}
+
+bool BinaryParser::finish(std::string& error) {
+    if (partial_.empty()) return true;
+    error = "the binary input is truncated: its " + std::to_string(bytes_ + partial_.size()) +
+            " bytes are not whole pairs of float64 (16 bytes each)";
+    return false;
 }
 
 const char* audio_format_of(std::string_view bytes) {
@@ -145,82 +262,6 @@ const char* audio_format_of(std::string_view bytes) {
         }
     }
     return nullptr;
-}
-
-bool parse_text(std::string_view bytes, std::vector<fftdemo_complex>& values, std::string& error,
-                Progress& progress) {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    std::size_t line_number = 0;
-    // The values grow as they are read: a reservation from the text's size
-    // would take 8 bytes of memory for each byte of input, comments and all.
-    progress.start("reading", bytes.size());
-    while (p < end) {
-        ++line_number;
-        const char* line_end = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        if (line_end == nullptr) line_end = end;
-        const char* stop = line_end;
-        if (stop > p && *(stop - 1) == '\r') --stop;
-        const std::string_view line(p, static_cast<std::size_t>(stop - p));
-        const char* q = skip_blanks(p, stop);
-        p = line_end == end ? end : line_end + 1;
-        progress.update(static_cast<std::size_t>(p - bytes.data()));
-        if (q == stop || *q == '#') continue;
-
-        fftdemo_complex value{0.0, 0.0};
-        q = parse_number(q, stop, value.re);
-        if (q != nullptr) {
-            const char* after = skip_blanks(q, stop);
-            if (after < stop && *after == ',') {
-                after = skip_blanks(after + 1, stop);
-                q = after == stop ? nullptr : parse_number(after, stop, value.im);
-            } else if (after < stop && after != q) {
-                q = parse_number(after, stop, value.im);
-            } else if (after < stop) {
-                q = nullptr;  // no separator before what follows
-            }
-            if (q != nullptr && skip_blanks(q, stop) != stop) q = nullptr;
-        }
-        if (q == nullptr) {
-            error = "line " + std::to_string(line_number) + " is not one or two numbers: " + quoted(line);
-            return false;
-        }
-        if (!std::isfinite(value.re) || !std::isfinite(value.im)) {
-            error = "line " + std::to_string(line_number) + " holds a value that is not finite: " + quoted(line);
-            return false;
-        }
-        if (values.size() == MAX_SAMPLES + 1) {
-            error = TOO_MANY_SAMPLES;
-            return false;
-        }
-        values.push_back(value);
-    }
-    progress.finish();
-    return true;
-}
-
-bool parse_binary(std::string_view bytes, std::vector<fftdemo_complex>& values, std::string& error) {
-    constexpr std::size_t PAIR = 2 * sizeof(double);
-    if (bytes.size() % PAIR != 0) {
-        error = "the binary input is truncated: its " + std::to_string(bytes.size()) +
-                " bytes are not whole pairs of float64 (16 bytes each)";
-        return false;
-    }
-    values.resize(bytes.size() / PAIR);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        std::uint64_t parts[2];
-        std::memcpy(parts, bytes.data() + i * PAIR, PAIR);
-        if constexpr (std::endian::native == std::endian::big) {
-            for (std::uint64_t& part : parts) part = __builtin_bswap64(part);
-        }
-        std::memcpy(&values[i].re, &parts[0], sizeof(double));
-        std::memcpy(&values[i].im, &parts[1], sizeof(double));
-        if (!std::isfinite(values[i].re) || !std::isfinite(values[i].im)) {
-            error = "sample " + std::to_string(i) + " of the binary input is not finite";
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace fftdemo_tool

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The samples of the input: its bytes read whole, then taken as audio (where
-// libsndfile is built in and knows the format), as raw float64 pairs, or as
-// text. Every sample is checked to be finite. A failure gives the one line
-// that says what is wrong, with the line number and text of a bad line.
+// The samples of the input: audio (where libsndfile is built in) by its
+// magic number, read whole; otherwise raw float64 pairs or text, parsed a
+// chunk at a time as they are read. Every sample is checked to be finite. A
+// failure gives the one line that says what is wrong, with the line number
+// and the text of a bad line.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,26 +33,70 @@ struct Samples {
     double sample_rate = 0;  // an audio file's; 0 for the other forms
 };
 
-// Every byte of the file `name`, or of standard input where it is empty or
-// "-", read into a buffer, up to MAX_INPUT_BYTES.
-class Input {
+// The input: the file `name`, or standard input where it is empty or "-",
+// read a chunk at a time, never more than MAX_INPUT_BYTES in all.
+class Source {
 public:
-    // False, with `error` set, when the input cannot be read or is longer
-    // than any input of at most 2^27 samples.
-    bool read(const std::string& name, std::string& error);
-    std::string_view bytes() const { return buffer_; }
+    Source() = default;
+    ~Source();
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+
+    // False, with `error` set, when the input cannot be opened, or is a file
+    // longer than any input of at most 2^27 samples.
+    bool open(const std::string& name, std::string& error);
+    // Appends the next bytes, at most `most`, to `into`; false at the end,
+    // or with `error` set where reading failed or went past MAX_INPUT_BYTES.
+    bool read(std::string& into, std::size_t most, std::string& error);
+    // Appends every byte that is left; false, with `error` set, on failure.
+    bool read_all(std::string& into, std::string& error);
+    // The file's size where it is a regular file, otherwise 0.
+    std::uintmax_t size() const { return size_; }
 
 private:
-    std::string buffer_;
+    std::FILE* file_ = nullptr;
+    bool from_stdin_ = false;
+    std::string what_;
+    std::uintmax_t size_ = 0;
+    std::size_t read_ = 0;
 };
 
-// Text: one sample a line, "re" or "re im", the two separated by blanks or a
-// comma; blank lines and lines whose first non-blank is '#' are skipped.
-bool parse_text(std::string_view bytes, std::vector<fftdemo_complex>& values, std::string& error,
-                Progress& progress);
+// Text, a chunk at a time: one sample a line, "re" or "re im", the two
+// separated by blanks or a comma; blank lines and lines whose first
+// non-blank is '#' are skipped. Only the samples are kept, and the part of
+// a line that a chunk ends in, so that memory goes to the samples alone.
+class TextParser {
+public:
+    explicit TextParser(std::vector<fftdemo_complex>& values) : values_(values) {}
+    // False, with `error` set, at the first bad line, or past 2^27 samples.
+    bool feed(std::string_view bytes, std::string& error);
+    // The last line, where no line end follows it.
+    bool finish(std::string& error);
 
-// Raw little-endian float64 pairs, re then im.
-bool parse_binary(std::string_view bytes, std::vector<fftdemo_complex>& values, std::string& error);
+    // The longest line taken: far beyond two numbers in any spelling.
+    static constexpr std::size_t MAX_LINE = std::size_t{1} << 20;
+
+private:
+    bool take_line(std::string_view line, std::string& error);
+
+    std::vector<fftdemo_complex>& values_;
+    std::string partial_;
+    std::size_t line_number_ = 0;
+};
+
+// Raw little-endian float64 pairs, re then im, a chunk at a time.
+class BinaryParser {
+public:
+    explicit BinaryParser(std::vector<fftdemo_complex>& values) : values_(values) {}
+    bool feed(std::string_view bytes, std::string& error);
+    // False, with `error` set, where the input ends inside a pair.
+    bool finish(std::string& error);
+
+private:
+    std::vector<fftdemo_complex>& values_;
+    std::string partial_;
+    std::size_t bytes_ = 0;
+};
 
 // Whether the bytes are audio of a format that libsndfile reads; if so, the
 // samples of `channel` (from 1), as real values, and the sample rate. Where
