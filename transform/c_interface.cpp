@@ -58,7 +58,7 @@ int fftdemo_plan_create(fftdemo_plan** plan, std::size_t size) {
 }
 
 void fftdemo_plan_destroy(fftdemo_plan* plan) {
-    if (plan != nullptr) std::free(plan->block);
+    if (plan != nullptr) std::free(plan->memory);
 }
 
 std::size_t fftdemo_plan_size(const fftdemo_plan* plan) { return plan == nullptr ? 0 : plan->size; }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The 16-bit interface: plans in a block of the caller's, whose table its
+// The 16-bit interface: plans in memory of the caller's, whose table its
 // caller reads and releases, and the transform with them or with the
 // process-wide plan.
 #include "transform/fft.h"
@@ -31,9 +31,9 @@ Complex* fft_init_plan(FftPlan* plan, std::uint16_t size, std::int16_t log2_size
     }
     const auto width = static_cast<unsigned>(log2_size);
     const transform_kernels::Kernel& kernel = transform_kernels::chosen_kernel();
-    // The table starts the block, so that the caller releases the block by
+    // The table starts the memory, so that the caller releases all of it by
     // releasing the table.
-    plan->twiddles = static_cast<Complex*>(std::malloc(transform_plan::block_bytes(kernel, width)));
+    plan->twiddles = static_cast<Complex*>(std::malloc(transform_plan::memory_bytes(kernel, width)));
     if (plan->twiddles == nullptr) return nullptr;
     plan->size = size;
     plan->log2_size = log2_size;

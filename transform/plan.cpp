@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Plans: the block's layout, and the table, the schedule and the kernel's
+// Plans: the layout of their memory, and the table, the schedule and the kernel's
 // own bytes built into it.
 #include "transform/plan.h"
 
@@ -22,7 +22,7 @@ std::size_t extra_offset(unsigned log2_size) { return plan_offset(log2_size) + t
 
 }  // namespace
 
-std::size_t block_bytes(const transform_kernels::Kernel& kernel, unsigned log2_size) {
+std::size_t memory_bytes(const transform_kernels::Kernel& kernel, unsigned log2_size) {
     if (log2_size > MAX_LOG2_SIZE || transform_table::entry_count(log2_size) > (MOST - 2 * LINE) / 4 / sizeof(Complex)) {
         return 0;
     }
@@ -31,7 +31,7 @@ std::size_t block_bytes(const transform_kernels::Kernel& kernel, unsigned log2_s
     return extra > MOST - before ? 0 : before + extra;
 }
 
-fftdemo_plan* build(void* block, Complex* table, const transform_kernels::Kernel& kernel, unsigned log2_size) {
+fftdemo_plan* build(void* memory, Complex* table, const transform_kernels::Kernel& kernel, unsigned log2_size) {
     auto* const at = reinterpret_cast<unsigned char*>(table);
     auto* const plan = new (at + plan_offset(log2_size)) fftdemo_plan{};
     void* const extra = at + extra_offset(log2_size);
@@ -45,17 +45,17 @@ fftdemo_plan* build(void* block, Complex* table, const transform_kernels::Kernel
     plan->table = table;
     plan->extra = extra;
     plan->schedule = make_schedule(log2_size, kernel.width, kernel.last_stages);
-    plan->block = block;
+    plan->memory = memory;
     return plan;
 }
 
 fftdemo_plan* create(const transform_kernels::Kernel& kernel, unsigned log2_size) {
-    const std::size_t bytes = block_bytes(kernel, log2_size);
+    const std::size_t bytes = memory_bytes(kernel, log2_size);
     if (bytes == 0 || bytes > MOST - LINE) return nullptr;
-    void* const block = std::malloc(bytes + LINE);
-    if (block == nullptr) return nullptr;
-    const auto table_at = (reinterpret_cast<std::uintptr_t>(block) + LINE - 1) & ~std::uintptr_t{LINE - 1};
-    return build(block, reinterpret_cast<Complex*>(table_at), kernel, log2_size);
+    void* const memory = std::malloc(bytes + LINE);
+    if (memory == nullptr) return nullptr;
+    const auto table_at = (reinterpret_cast<std::uintptr_t>(memory) + LINE - 1) & ~std::uintptr_t{LINE - 1};
+    return build(memory, reinterpret_cast<Complex*>(table_at), kernel, log2_size);
 }
 
 }  // namespace transform_plan

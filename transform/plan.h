@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The plan: everything a transform of one size reads, made once and then
 // never changed. Both interfaces build on it: the C interface hands it out
-// as `fftdemo_plan`, and the 16-bit interface keeps it in the block of the
+// as `fftdemo_plan`, and the 16-bit interface keeps it in the memory of the
 // twiddle table that its caller owns, after the table's entries.
 //
-// One block of the heap holds it all, in this order:
-//   the twiddle table     N/2 entries (one for one point), at the block's start
+// One allocation of the heap, the plan's memory, holds it all, in this
+// order:
+//   the twiddle table     N/2 entries (one for one point), at the start
 //   the plan              this struct, on the next cache line
 //   the kernel's bytes    what its lanes read in an order of their own
 //                         (kernel.h), on the next cache line
@@ -42,7 +43,7 @@ struct fftdemo_plan {
     const Complex* table;                     // the twiddle table (twiddle_table.h)
     const void* extra;                        // the kernel's own bytes
     transform_plan::Schedule schedule;
-    void* block;                              // the heap block that holds it all
+    void* memory;                             // the allocation that holds it all
 };
 
 namespace transform_plan {
@@ -59,13 +60,13 @@ constexpr std::size_t plan_offset(unsigned log2_size) {
 // The largest transform, 2^30 points.
 constexpr unsigned MAX_LOG2_SIZE = 30;
 
-// The bytes of the block of the plan of 2^log2_size points with `kernel`,
+// The bytes of the memory of the plan of 2^log2_size points with `kernel`,
 // from the table's start; 0 where they do not fit a size_t.
-std::size_t block_bytes(const transform_kernels::Kernel& kernel, unsigned log2_size);
+std::size_t memory_bytes(const transform_kernels::Kernel& kernel, unsigned log2_size);
 
-// Builds that plan in `block`, whose table starts at `table` (at least
-// block_bytes from there): the table, the plan, the kernel's bytes.
-fftdemo_plan* build(void* block, Complex* table, const transform_kernels::Kernel& kernel, unsigned log2_size);
+// Builds that plan in `memory`, whose table starts at `table` (at least
+// memory_bytes from there): the table, the plan, the kernel's bytes.
+fftdemo_plan* build(void* memory, Complex* table, const transform_kernels::Kernel& kernel, unsigned log2_size);
 
 // A plan of the heap, with the table on a cache line of its own; null where
 // the memory cannot be had. fftdemo_plan_destroy releases it.

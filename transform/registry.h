@@ -5,7 +5,6 @@
 // runs.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <span>
 

@@ -148,7 +148,7 @@ TEST(TwiddleTable, EveryKernelsPlanFillsItsBlock) {
 namespace {
 
 // The C interface's plans: a failed allocation is a status, with no plan and
-// nothing kept; a plan is one block, within the header's bound, all of
+// nothing kept; a plan is one allocation, within the header's bound, all of
 // which it releases.
 TEST(CPlan, WithoutMemoryIsAStatusAndNoPlan) {
     for (std::size_t size : {std::size_t{1}, std::size_t{64}, std::size_t{1} << 20}) {
@@ -184,9 +184,9 @@ TEST(CPlan, IsOneBlockWithinTheHeadersBound) {
         }
         EXPECT_LE(bytes, 24 * n + 512) << "N = " << n;
         forget_releases();
-        const void* block = plan->block;
+        const void* memory = plan->memory;
         fftdemo_plan_destroy(plan);
-        EXPECT_TRUE(was_released(block)) << "N = " << n;
+        EXPECT_TRUE(was_released(memory)) << "N = " << n;
     }
 }
 
