@@ -4,6 +4,7 @@
 // of the reordering, and the placement of values by the last pass.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -49,6 +50,20 @@ constexpr std::uint32_t reverse_bits(std::uint32_t v, unsigned bits) {
                                      REVERSED_BYTE.of[v >> 24];
     // In two shifts, so that 0 bits shift by 32 without a shift of 32.
     return (reversed32 >> 1) >> (31 - bits);
+}
+
+// visit(i, i reversed) for each i of part `part` of `parts` of the numbers
+// of `bits` bits whose reversal is not below it: each pair of numbers that
+// are each other's reversal, once. The tiled reorderings walk their tiles so.
+template <class Visit>
+void for_each_reversed_pair(unsigned bits, std::size_t part, std::size_t parts, const Visit& visit) {
+    const std::size_t count = std::size_t{1} << bits;
+    const std::size_t begin = count / parts * part;
+    const std::size_t end = part + 1 == parts ? count : count / parts * (part + 1);
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::size_t reversed = reverse_bits(static_cast<std::uint32_t>(i), bits);
+        if (reversed >= i) visit(i, reversed);
+    }
 }
 
 }  // namespace

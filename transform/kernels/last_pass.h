@@ -53,13 +53,14 @@ public:
     void run(Complex* data, unsigned log2_size, std::size_t part = 0, std::size_t parts = 1) const {
         const unsigned middle_bits = log2_size - 2 * L::LAST_STAGES;
         if (log2_size < TILED_MIN_LOG2) {
-            for_each_pair(middle_bits, part, parts, [&](std::size_t m, std::size_t m_reversed) {
+            transform_bits::for_each_reversed_pair(middle_bits, part, parts, [&](std::size_t m, std::size_t m_reversed) {
                 finish_pair(data, log2_size, m, m_reversed);
             });
         } else {
-            for_each_pair(middle_bits - 2 * TILE_BITS, part, parts, [&](std::size_t inner, std::size_t reversed) {
-                finish_tiles(data, log2_size, inner, reversed);
-            });
+            transform_bits::for_each_reversed_pair(middle_bits - 2 * TILE_BITS, part, parts,
+                                                   [&](std::size_t inner, std::size_t reversed) {
+                                                       finish_tiles(data, log2_size, inner, reversed);
+                                                   });
         }
     }
 
@@ -71,19 +72,6 @@ private:
     // row l holding value l of all of them.
     using Groups = Vec[G][PARTS];
     using Rows = Vec[G][PARTS];
-
-    // finish(i, i reversed) for each i of part `part` of `parts` of the
-    // numbers of `bits` bits whose reversal is not below it: each pair once.
-    template <class Finish>
-    static void for_each_pair(unsigned bits, std::size_t part, std::size_t parts, const Finish& finish) {
-        const std::size_t count = std::size_t{1} << bits;
-        const std::size_t begin = count / parts * part;
-        const std::size_t end = part + 1 == parts ? count : count / parts * (part + 1);
-        for (std::size_t i = begin; i < end; ++i) {
-            const std::size_t reversed = transform_bits::reverse_bits(static_cast<std::uint32_t>(i), bits);
-            if (reversed >= i) finish(i, reversed);
-        }
-    }
 
     // Middles m and m_reversed, which may be the same. Row l of a middle's
     // results goes to (l reversed) * N/G from the column of the other, over

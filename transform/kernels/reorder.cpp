@@ -60,14 +60,10 @@ void reorder_tiled(Complex* data, unsigned bits, std::size_t part, std::size_t p
     constexpr unsigned SIDE = 1u << TILE_BITS;
     constexpr auto REVERSED = transform_bits::reversals<TILE_BITS>();
     const unsigned middle_bits = bits - 2 * TILE_BITS;
-    const std::size_t middles = std::size_t{1} << middle_bits;
     const std::size_t row = std::size_t{1} << (bits - TILE_BITS);
 
     Complex buffer[SIDE * SIDE];
-    const std::size_t end = part + 1 == parts ? middles : middles / parts * (part + 1);
-    for (std::size_t m = middles / parts * part; m < end; ++m) {
-        const std::size_t m_reversed = reverse_bits(static_cast<std::uint32_t>(m), middle_bits);
-        if (m_reversed < m) continue;
+    transform_bits::for_each_reversed_pair(middle_bits, part, parts, [&](std::size_t m, std::size_t m_reversed) {
         Complex* tile = data + (m << TILE_BITS);
         Complex* partner = data + (m_reversed << TILE_BITS);
         for (unsigned h = 0; h < SIDE; ++h) {
@@ -81,7 +77,7 @@ void reorder_tiled(Complex* data, unsigned bits, std::size_t part, std::size_t p
         for (unsigned h = 0; h < SIDE; ++h) {
             for (unsigned l = 0; l < SIDE; ++l) partner[h * row + l] = buffer[h * SIDE + l];
         }
-    }
+    });
 }
 
 }  // namespace
