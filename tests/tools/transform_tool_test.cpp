@@ -340,6 +340,16 @@ TEST_F(OutputPaths, AFileThatCannotBeWrittenIsRefusedAndKept) {
     EXPECT_EQ(read_file(path("ro.csv")), "old");
 }
 
+// A failed write is status 1 and one line, for a device in place as for a
+// file: it was once status 0.
+TEST_F(OutputPaths, AFullDeviceIsAnError) {
+    for (const char* format : {"table", "csv", "binary"}) {
+        const ToolRun result = run(std::string("--all --format ") + format + " -o /dev/full", "1\n2\n3\n4\n");
+        EXPECT_EQ(result.status, 1) << format;
+        EXPECT_EQ(result.err, "fftdemo-transform: cannot write '/dev/full': No space left on device\n") << format;
+    }
+}
+
 // A write past the file-size limit fails with one line and status 1, the
 // old file as it was and no temporary file left.
 TEST_F(OutputPaths, AFileSizeLimitIsAnErrorThatLeavesNothingBehind) {
