@@ -10,15 +10,17 @@
 
 namespace transform_table {
 
+Complex twiddle(std::size_t r, unsigned log2_size) {
+    const auto size = static_cast<double>(std::size_t{1} << log2_size);
+    const double theta = (static_cast<double>(r) * transform_constants::TWO_PI) / size;
+    return {std::cos(theta), std::sin(theta)};
+}
+
 void fill_table(Complex* table, unsigned log2_size) {
     const std::size_t entries = (std::size_t{1} << log2_size) / 2;
-    const auto size = static_cast<double>(std::size_t{1} << log2_size);
     for (std::size_t g = 0; g < entries; ++g) {
         // Entry g is index 2g's reversal over all log2_size bits.
-        const auto r = transform_bits::reverse_bits(static_cast<std::uint32_t>(2 * g), log2_size);
-        const double theta = (static_cast<double>(r) * transform_constants::TWO_PI) / size;
-        table[g].re = std::cos(theta);
-        table[g].im = std::sin(theta);
+        table[g] = twiddle(transform_bits::reverse_bits(static_cast<std::uint32_t>(2 * g), log2_size), log2_size);
     }
 }
 

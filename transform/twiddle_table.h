@@ -15,9 +15,12 @@ constexpr std::size_t entry_count(unsigned log2_size) {
     return log2_size == 0 ? 1 : (std::size_t{1} << log2_size) / 2;
 }
 
-// Fills the table: entry g holds the cosine and sine of 2*pi*r/N, where r is
-// g with its lowest log2_size - 1 bits reversed, each computed as
-// (r * 2*pi) / N.
+// The cosine and sine of 2*pi*r/N, N = 2^log2_size, the angle computed as
+// (r * 2*pi) / N: every twiddle of the engine is one of these.
+Complex twiddle(std::size_t r, unsigned log2_size);
+
+// Fills the table: entry g holds twiddle(r), where r is g with its lowest
+// log2_size - 1 bits reversed.
 void fill_table(Complex* table, unsigned log2_size);
 
 }  // namespace transform_table
