@@ -31,15 +31,38 @@ int log2_of_size(std::size_t size) {
 
 Complex* as_complex(fftdemo_complex* data) { return reinterpret_cast<Complex*>(data); }
 
-// Whether every byte of a batch can be addressed: from data to the last
-// array's end, (count - 1) * distance + N values, is at most PTRDIFF_MAX
-// bytes (the largest object) and does not run past the end of the address
-// space. count is at least 1 and distance at least N.
+// The bytes of a batch, from data to the last array's end: (count - 1) *
+// distance + size values of `value_bytes` each; 0 where they are more than
+// PTRDIFF_MAX (the largest object) or run past the end of the address
+// space, so that not every byte can be addressed. count is at least 1 and
+// distance at least size.
+std::size_t batch_bytes(const void* data, std::size_t count, std::size_t distance, std::size_t size,
+                        std::size_t value_bytes) {
+    const std::size_t most_values = static_cast<std::size_t>(PTRDIFF_MAX) / value_bytes;
+    if (count - 1 > (most_values - size) / distance) return 0;
+    const std::size_t bytes = ((count - 1) * distance + size) * value_bytes;
+    return reinterpret_cast<std::uintptr_t>(data) <= UINTPTR_MAX - (bytes - 1) ? bytes : 0;
+}
+
 bool addressable(const fftdemo_complex* data, std::size_t count, std::size_t distance, std::size_t size) {
-    constexpr std::size_t MOST_VALUES = static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(fftdemo_complex);
-    if (count - 1 > (MOST_VALUES - size) / distance) return false;
-    const std::size_t bytes = ((count - 1) * distance + size) * sizeof(fftdemo_complex);
-    return reinterpret_cast<std::uintptr_t>(data) <= UINTPTR_MAX - (bytes - 1);
+    return batch_bytes(data, count, distance, size, sizeof(fftdemo_complex)) != 0;
+}
+
+bool is_real(const fftdemo_plan* plan) { return plan->schedule.kind == transform_plan::Kind::Real; }
+
+// Whether a real batch's two sides are sound: neither null, distances at
+// least their sizes, every byte addressable, and no byte of the one among
+// the other's, so that the input is never written.
+bool real_sides_sound(const void* in, std::size_t in_distance, std::size_t in_size, std::size_t in_value,
+                      const void* out, std::size_t out_distance, std::size_t out_size, std::size_t out_value,
+                      std::size_t count) {
+    if (in == nullptr || out == nullptr || in_distance < in_size || out_distance < out_size) return false;
+    const std::size_t in_bytes = batch_bytes(in, count, in_distance, in_size, in_value);
+    const std::size_t out_bytes = batch_bytes(out, count, out_distance, out_size, out_value);
+    if (in_bytes == 0 || out_bytes == 0) return false;
+    const auto in_at = reinterpret_cast<std::uintptr_t>(in);
+    const auto out_at = reinterpret_cast<std::uintptr_t>(out);
+    return in_at + in_bytes <= out_at || out_at + out_bytes <= in_at;
 }
 
 #define FFTDEMO_STRING(x) #x
@@ -57,15 +80,23 @@ int fftdemo_plan_create(fftdemo_plan** plan, std::size_t size) {
     return *plan == nullptr ? FFTDEMO_ERROR_MEMORY : FFTDEMO_OK;
 }
 
-void fftdemo_plan_destroy(fftdemo_plan* plan) {
-    if (plan != nullptr) std::free(plan->memory);
+int fftdemo_plan_create_real(fftdemo_plan** plan, std::size_t size) {
+    if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    *plan = nullptr;
+    const int log2_size = log2_of_size(size);
+    if (log2_size < 0) return FFTDEMO_ERROR_SIZE;
+    *plan = transform_plan::create_real(transform_kernels::chosen_kernel(), static_cast<unsigned>(log2_size));
+    return *plan == nullptr ? FFTDEMO_ERROR_MEMORY : FFTDEMO_OK;
 }
+
+void fftdemo_plan_destroy(fftdemo_plan* plan) { transform_plan::destroy(plan); }
 
 std::size_t fftdemo_plan_size(const fftdemo_plan* plan) { return plan == nullptr ? 0 : plan->size; }
 
 int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, std::size_t count,
                            std::size_t distance, int direction, unsigned threads) {
-    if (plan == nullptr || data == nullptr || (direction != FFTDEMO_FORWARD && direction != FFTDEMO_INVERSE)) {
+    if (plan == nullptr || data == nullptr || (direction != FFTDEMO_FORWARD && direction != FFTDEMO_INVERSE) ||
+        is_real(plan)) {
         return FFTDEMO_ERROR_ARGUMENT;
     }
     if (count == 0) return FFTDEMO_OK;
@@ -76,6 +107,41 @@ int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, std:
 
 int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction) {
     return fftdemo_transform_many(plan, data, 1, fftdemo_plan_size(plan), direction, 1);
+}
+
+int fftdemo_real_forward_many(const fftdemo_plan* plan, const double* in, std::size_t in_distance,
+                              fftdemo_complex* out, std::size_t out_distance, std::size_t count, unsigned threads) {
+    if (plan == nullptr || !is_real(plan)) return FFTDEMO_ERROR_ARGUMENT;
+    if (count == 0) return in == nullptr || out == nullptr ? FFTDEMO_ERROR_ARGUMENT : FFTDEMO_OK;
+    if (!real_sides_sound(in, in_distance, plan->size, sizeof(double), out, out_distance, plan->size / 2 + 1,
+                          sizeof(fftdemo_complex), count)) {
+        return FFTDEMO_ERROR_ARGUMENT;
+    }
+    transform_execute::run_real_forward(*plan, in, in_distance, as_complex(out), out_distance, count, threads);
+    return FFTDEMO_OK;
+}
+
+int fftdemo_real_inverse_many(const fftdemo_plan* plan, const fftdemo_complex* in, std::size_t in_distance,
+                              double* out, std::size_t out_distance, std::size_t count, unsigned threads) {
+    if (plan == nullptr || !is_real(plan)) return FFTDEMO_ERROR_ARGUMENT;
+    if (count == 0) return in == nullptr || out == nullptr ? FFTDEMO_ERROR_ARGUMENT : FFTDEMO_OK;
+    if (!real_sides_sound(in, in_distance, plan->size / 2 + 1, sizeof(fftdemo_complex), out, out_distance, plan->size,
+                          sizeof(double), count)) {
+        return FFTDEMO_ERROR_ARGUMENT;
+    }
+    transform_execute::run_real_inverse(*plan, reinterpret_cast<const Complex*>(in), in_distance, out, out_distance,
+                                        count, threads);
+    return FFTDEMO_OK;
+}
+
+int fftdemo_real_forward(const fftdemo_plan* plan, const double* in, fftdemo_complex* out) {
+    const std::size_t size = fftdemo_plan_size(plan);
+    return fftdemo_real_forward_many(plan, in, size, out, size / 2 + 1, 1, 1);
+}
+
+int fftdemo_real_inverse(const fftdemo_plan* plan, const fftdemo_complex* in, double* out) {
+    const std::size_t size = fftdemo_plan_size(plan);
+    return fftdemo_real_inverse_many(plan, in, size / 2 + 1, out, size, 1, 1);
 }
 
 void fftdemo_to_polar(fftdemo_complex* data, std::size_t count) {
@@ -92,7 +158,7 @@ const char* fftdemo_status_text(int status) {
         case FFTDEMO_ERROR_MEMORY:
             return "the plan's memory could not be allocated";
         case FFTDEMO_ERROR_ARGUMENT:
-            return "a null plan or data, a direction other than 1 or -1, or a batch whose distance is below the size or whose bytes cannot all be addressed";
+            return "a null plan or data, a plan of the other kind, a direction other than 1 or -1, or a batch whose distance is below the size, whose bytes cannot all be addressed, or whose input and output overlap";
         default:
             return "not a status of fftdemo";
     }

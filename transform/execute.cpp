@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include <cstring>
+
 #include "transform/kernels/kernel.h"
+#include "transform/real_split.h"
 #include "transform/thread_pool.h"
 
 namespace transform_execute {
@@ -48,6 +51,8 @@ void run_batch(const fftdemo_plan& plan, Complex* data, std::size_t count, std::
         case transform_plan::Kind::Complex:
             plan.batch(plan, data, count, distance, static_cast<double>(direction));
             break;
+        case transform_plan::Kind::Real:
+            return;  // never: the real kind has entries of its own
     }
     if (direction != FFT_INVERSE) return;
     const double reciprocal = reciprocal_of(plan);
@@ -92,6 +97,26 @@ void run_shared(const fftdemo_plan& plan, Complex* data, int direction, unsigned
     });
 }
 
+// f(first, n) for the arrays `first` to first + n - 1 of `count`, each part
+// of them on one thread, shared as a batch of transforms of the plan's size
+// is.
+template <class F>
+void for_each_part_of(const fftdemo_plan& plan, std::size_t count, unsigned threads, const F& f) {
+    if (threads == 0) threads = transform_threads::processors();
+    threads = std::min(threads, transform_threads::MAX_THREADS);
+    const bool worth_sharing = plan.log2_size > 0 && count * plan.size >= SHARED_BATCH_MIN_WORK / plan.log2_size;
+    const std::size_t parts =
+        threads > 1 && count > 1 && worth_sharing ? std::min<std::size_t>(count, PARTS_PER_THREAD * threads) : 1;
+    if (parts == 1) {
+        f(0, count);
+        return;
+    }
+    transform_threads::for_each_task(threads, parts, [&](std::size_t part) {
+        const std::size_t first = part_begin(count, parts, part);
+        f(first, part_begin(count, parts, part + 1) - first);
+    });
+}
+
 }  // namespace
 
 void run(const fftdemo_plan& plan, Complex* data, int direction) {
@@ -99,6 +124,8 @@ void run(const fftdemo_plan& plan, Complex* data, int direction) {
         case transform_plan::Kind::Complex:
             plan.transform(plan, data, static_cast<double>(direction));
             break;
+        case transform_plan::Kind::Real:
+            return;  // never: the real kind has entries of its own
     }
     if (direction == FFT_INVERSE) scale(data, 0, plan.size, reciprocal_of(plan));
 }
@@ -131,6 +158,54 @@ void run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::s
         const std::size_t first = part_begin(count, parts, part);
         run_batch(plan, data + first * distance, part_begin(count, parts, part + 1) - first, distance, direction);
     });
+}
+
+void run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
+                      std::size_t out_distance, std::size_t count, unsigned threads) {
+    if (count == 0) return;
+    const std::size_t half = plan.size / 2;
+    if (plan.half == nullptr) {
+        // One point is its own transform.
+        for (std::size_t k = 0; k < count; ++k) out[k * out_distance] = {in[k * in_distance], 0.0};
+        return;
+    }
+    // z[k] = x[2k] + i x[2k+1] is the reals' own layout: copied, it is the
+    // complex transform's input.
+    for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
+        for (std::size_t k = first; k < first + n; ++k) {
+            std::memcpy(out + k * out_distance, in + k * in_distance, plan.size * sizeof(double));
+        }
+    });
+    run_many(*plan.half, out, count, out_distance, FFT_FORWARD, threads);
+    for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
+        for (std::size_t k = first; k < first + n; ++k) transform_real::split_forward(plan.split, out + k * out_distance, half);
+    });
+}
+
+void run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
+                      std::size_t out_distance, std::size_t count, unsigned threads) {
+    if (count == 0) return;
+    const std::size_t half = plan.size / 2;
+    if (plan.half == nullptr) {
+        for (std::size_t k = 0; k < count; ++k) out[k * out_distance] = in[k * in_distance].re;
+        return;
+    }
+    // The reals' memory holds the N/2 complex values of Z, then of z.
+    auto* const values = reinterpret_cast<Complex*>(out);
+    for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
+        for (std::size_t k = first; k < first + n; ++k) {
+            transform_real::split_inverse(plan.split, in + k * in_distance,
+                                          reinterpret_cast<Complex*>(out + k * out_distance), half);
+        }
+    });
+    if (out_distance % 2 == 0) {
+        run_many(*plan.half, values, count, out_distance / 2, FFT_INVERSE, threads);
+    } else {
+        // Arrays an odd number of reals apart are no batch of complex values.
+        for (std::size_t k = 0; k < count; ++k) {
+            run_many(*plan.half, reinterpret_cast<Complex*>(out + k * out_distance), 1, half, FFT_INVERSE, threads);
+        }
+    }
 }
 
 }  // namespace transform_execute

@@ -58,4 +58,36 @@ fftdemo_plan* create(const transform_kernels::Kernel& kernel, unsigned log2_size
     return build(memory, reinterpret_cast<Complex*>(table_at), kernel, log2_size);
 }
 
+fftdemo_plan* create_real(const transform_kernels::Kernel& kernel, unsigned log2_size) {
+    if (log2_size > MAX_LOG2_SIZE) return nullptr;
+    const std::size_t half = log2_size == 0 ? 0 : std::size_t{1} << (log2_size - 1);
+    if (half > (MOST - to_line(sizeof(fftdemo_plan))) / sizeof(Complex)) return nullptr;
+    void* const memory = std::malloc(to_line(sizeof(fftdemo_plan)) + half * sizeof(Complex));
+    if (memory == nullptr) return nullptr;
+    fftdemo_plan* const complex_half = half == 0 ? nullptr : create(kernel, log2_size - 1);
+    if (half != 0 && complex_half == nullptr) {
+        std::free(memory);
+        return nullptr;
+    }
+    auto* const plan = new (memory) fftdemo_plan{};
+    auto* const twiddles = reinterpret_cast<Complex*>(static_cast<unsigned char*>(memory) + to_line(sizeof(fftdemo_plan)));
+    // The values of the N-point table, in the order of their angles.
+    for (std::size_t k = 0; k < half; ++k) twiddles[k] = transform_table::twiddle(k, log2_size);
+    plan->size = std::size_t{1} << log2_size;
+    plan->log2_size = log2_size;
+    plan->kernel = &kernel;
+    plan->schedule.kind = Kind::Real;
+    plan->schedule.log2_size = log2_size;
+    plan->memory = memory;
+    plan->half = complex_half;
+    plan->split = half == 0 ? nullptr : twiddles;
+    return plan;
+}
+
+void destroy(fftdemo_plan* plan) {
+    if (plan == nullptr) return;
+    destroy(const_cast<fftdemo_plan*>(plan->half));
+    std::free(plan->memory);
+}
+
 }  // namespace transform_plan

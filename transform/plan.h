@@ -44,6 +44,11 @@ struct fftdemo_plan {
     const void* extra;                        // the kernel's own bytes
     transform_plan::Schedule schedule;
     void* memory;                             // the allocation that holds it all
+    // A real plan of N points (kind Real): the complex plan of N/2 points
+    // that it runs, and the split step's twiddles W[0] to W[N/2 - 1]
+    // (real_split.h); null for one point, and in a complex plan.
+    const fftdemo_plan* half;
+    const Complex* split;
 };
 
 namespace transform_plan {
@@ -71,6 +76,13 @@ fftdemo_plan* build(void* memory, Complex* table, const transform_kernels::Kerne
 // A plan of the heap, with the table on a cache line of its own; null where
 // the memory cannot be had. fftdemo_plan_destroy releases it.
 fftdemo_plan* create(const transform_kernels::Kernel& kernel, unsigned log2_size);
+
+// A real plan of 2^log2_size points with `kernel`, its memory and that of
+// its complex plan of half the size; null where the memory cannot be had.
+fftdemo_plan* create_real(const transform_kernels::Kernel& kernel, unsigned log2_size);
+
+// Releases a plan of create or create_real, and the plan it runs.
+void destroy(fftdemo_plan* plan);
 
 // The plan that `build` put after the table of 2^log2_size points.
 inline const fftdemo_plan& plan_after(const Complex* table, unsigned log2_size) {

@@ -34,6 +34,7 @@ namespace transform_plan {
 // (kernel.h) and an entry in the execute layer (execute.cpp).
 enum class Kind : std::uint8_t {
     Complex,  // the complex transform in place, of contiguous values
+    Real,     // the real-input transform: a complex one of half the size, and the split step
 };
 
 // What a pass runs on each of its groups.

@@ -93,6 +93,47 @@ FFTDEMO_EXPORT int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* 
 FFTDEMO_EXPORT int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, size_t count,
                                           size_t distance, int direction, unsigned threads);
 
+/* Real input: N real values x give the N/2 + 1 complex values X[0] to
+ * X[N/2] of their transform, X[m] = sum_k x[k] e^(-2 pi i k m / N) as
+ * fftdemo_transform computes it, in the layout of numpy's rfft and FFTW's
+ * r2c; X[0] and X[N/2] have imaginary parts of zero (one point: X[0] is
+ * (x[0], 0)). The inverse takes X[0] to X[N/2] back to N reals, divided by N;
+ * it takes the imaginary parts of X[0] and X[N/2] as zero, as numpy's irfft
+ * does. The bits are those of the complex transform of the N/2 values
+ * x[2k] + i x[2k+1] and one split step, a plain loop in a fixed order of
+ * operations (docs/library.md shows it), on every processor and kernel.
+ *
+ * fftdemo_plan_create_real creates a real plan of `size` points, a power of
+ * two from 1 to 2^30, with the statuses of fftdemo_plan_create; its memory is
+ * that of the complex plan of N/2 points and 8 N + 512 bytes more.
+ * fftdemo_plan_size gives N. A real plan given to fftdemo_transform or
+ * fftdemo_transform_many, or a complex plan given to the calls below, is
+ * FFTDEMO_ERROR_ARGUMENT. */
+FFTDEMO_EXPORT int fftdemo_plan_create_real(fftdemo_plan** plan, size_t size);
+
+/* The transform of the N reals at `in` to the N/2 + 1 complex values at
+ * `out`, and back, divided by N. `in` is never written; `in` and `out` must
+ * not overlap. Uses no heap and starts no thread. Returns
+ * FFTDEMO_ERROR_ARGUMENT, with `out` untouched, for a null or complex plan,
+ * a null `in` or `out`, or overlapping ones. */
+FFTDEMO_EXPORT int fftdemo_real_forward(const fftdemo_plan* plan, const double* in, fftdemo_complex* out);
+FFTDEMO_EXPORT int fftdemo_real_inverse(const fftdemo_plan* plan, const fftdemo_complex* in, double* out);
+
+/* The same for `count` arrays, the k-th at in + k * in_distance and at
+ * out + k * out_distance, distances counted in values of each side's type
+ * (doubles on the real side, fftdemo_complex on the other) and at least
+ * each side's size (N reals, N/2 + 1 complex values), with the rules of
+ * fftdemo_transform_many: each array gets the bits it gets alone, whatever
+ * the count, the distances and the threads; every byte of either side must
+ * be addressable, and the sides must not overlap. A count of 0 does nothing
+ * and returns FFTDEMO_OK. */
+FFTDEMO_EXPORT int fftdemo_real_forward_many(const fftdemo_plan* plan, const double* in, size_t in_distance,
+                                             fftdemo_complex* out, size_t out_distance, size_t count,
+                                             unsigned threads);
+FFTDEMO_EXPORT int fftdemo_real_inverse_many(const fftdemo_plan* plan, const fftdemo_complex* in,
+                                             size_t in_distance, double* out, size_t out_distance, size_t count,
+                                             unsigned threads);
+
 /* Replaces each of the `count` values at `data` by its magnitude (in re) and
  * its phase in radians (in im), in (-pi, pi]. On the imaginary axis (re zero,
  * either sign) the phase is -pi/2 when im < 0, otherwise +pi/2, also for

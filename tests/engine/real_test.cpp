@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: MIT
+// The real-input transform and its inverse: every kernel, batch, distance
+// and thread count against a transcription of their definition (the
+// complex transform's plain loop at N/2 points and the split step as
+// written down), bit for bit; the accuracy against a long double DFT; and
+// the refusals, which touch nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bit_oracle.h"
+#include "c_plan.h"
+#include "fftdemo.h"
+#include "kernel_plans.h"
+#include "long_double_dft.h"
+#include "same_bits.h"
+#include "transform/execute.h"
+
+namespace {
+
+// W[k] as the split step takes it: entry k of the N-point table in the
+// order of its angles, the entry whose reversed index is k.
+Complex split_twiddle(const std::vector<Complex>& table, std::size_t k, unsigned log2_size) {
+    return table[reference_bit_reverse(k, log2_size) / 2];
+}
+
+// The definition, written out: z, its complex transform by the plain loop,
+// then the split.
+std::vector<Complex> oracle_forward(const std::vector<double>& x) {
+    const std::size_t n = x.size();
+    if (n == 1) return {{x[0], 0.0}};
+    const unsigned log2_size = static_cast<unsigned>(std::log2(static_cast<double>(n)));
+    const std::size_t half = n / 2;
+    std::vector<Complex> z(half);
+    for (std::size_t k = 0; k < half; ++k) z[k] = {x[2 * k], x[2 * k + 1]};
+    const std::vector<Complex> half_table = table_of(log2_size - 1);
+    reference_transform(log2_size - 1, half_table.data(), z.data(), FFT_FORWARD);
+    const std::vector<Complex> table = table_of(log2_size);
+    std::vector<Complex> spectrum(half + 1);
+    spectrum[0] = {z[0].re + z[0].im, 0.0};
+    spectrum[half] = {z[0].re - z[0].im, 0.0};
+    for (std::size_t k = 1; k < half; ++k) {
+        const Complex a = z[k];
+        const Complex b = z[half - k];
+        const Complex w = split_twiddle(table, k, log2_size);
+        const double sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
+        spectrum[k] = {0.5 * ((sr + w.re * di) - w.im * dr), 0.5 * ((si - w.re * dr) - w.im * di)};
+    }
+    return spectrum;
+}
+
+std::vector<double> oracle_inverse(const std::vector<Complex>& spectrum) {
+    const std::size_t half = spectrum.size() - 1;
+    if (half == 0) return {spectrum[0].re};
+    const std::size_t n = 2 * half;
+    const unsigned log2_size = static_cast<unsigned>(std::log2(static_cast<double>(n)));
+    const std::vector<Complex> table = table_of(log2_size);
+    std::vector<Complex> z(half);
+    z[0] = {0.5 * (spectrum[0].re + spectrum[half].re), 0.5 * (spectrum[0].re - spectrum[half].re)};
+    for (std::size_t k = 1; k < half; ++k) {
+        const Complex a = spectrum[k];
+        const Complex b = spectrum[half - k];
+        const Complex w = split_twiddle(table, k, log2_size);
+        const double sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
+        z[k] = {0.5 * ((sr - w.re * di) - w.im * dr), 0.5 * ((si + w.re * dr) - w.im * di)};
+    }
+    const std::vector<Complex> half_table = table_of(log2_size - 1);
+    reference_transform(log2_size - 1, half_table.data(), z.data(), FFT_INVERSE);
+    std::vector<double> x(n);
+    for (std::size_t k = 0; k < half; ++k) {
+        x[2 * k] = z[k].re;
+        x[2 * k + 1] = z[k].im;
+    }
+    return x;
+}
+
+std::vector<double> reals_of(Input kind, std::size_t n, unsigned seed) {
+    const std::vector<Complex> pairs = make_input(kind, (n + 1) / 2, seed);
+    std::vector<double> x(n);
+    for (std::size_t k = 0; k < n; ++k) x[k] = k % 2 == 0 ? pairs[k / 2].re : pairs[k / 2].im;
+    return x;
+}
+
+bool same_reals(const std::vector<double>& a, const std::vector<double>& b, std::size_t* where) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!same_bits(a[i], b[i])) {
+            *where = i;
+            return false;
+        }
+    }
+    return true;
+}
+
+struct RealPlanDeleter {
+    void operator()(fftdemo_plan* plan) const { fftdemo_plan_destroy(plan); }
+};
+using RealPlan = std::unique_ptr<fftdemo_plan, RealPlanDeleter>;
+
+class EveryRealSize : public testing::TestWithParam<unsigned> {};
+
+// Every kernel, batch, distance and thread count gives the definition's bits,
+// forward and back, on random values, signed zeros, infinities and NaNs.
+TEST_P(EveryRealSize, EveryKernelBatchAndThreadCountGivesTheDefinitionsBits) {
+    const unsigned log2_size = GetParam();
+    const std::size_t n = std::size_t{1} << log2_size;
+    const std::size_t half = n / 2;
+    for (Input kind : {Input::Random, Input::ZerosAndInfinities, Input::NaNs}) {
+        // The special values at the sizes that run in the caches.
+        if (kind != Input::Random && log2_size > 14) continue;
+        for (const Kernel* kernel : runnable_kernels()) {
+            const RealPlan plan(transform_plan::create_real(*kernel, log2_size));
+            ASSERT_NE(plan, nullptr);
+            for (std::size_t count : {std::size_t{1}, std::size_t{5}}) {
+                if (count * n > (std::size_t{1} << 20)) continue;
+                for (std::size_t padding : {std::size_t{0}, std::size_t{3}}) {
+                    const std::size_t real_distance = n + padding;
+                    const std::size_t complex_distance = half + 1 + padding;
+                    const std::vector<double> x = reals_of(kind, count * real_distance, log2_size + 11 * count);
+                    std::vector<Complex> expected(count * complex_distance, Complex{-7.0, -7.0});
+                    for (std::size_t k = 0; k < count; ++k) {
+                        const std::vector<double> one(x.begin() + k * real_distance, x.begin() + k * real_distance + n);
+                        const std::vector<Complex> spectrum = oracle_forward(one);
+                        std::copy(spectrum.begin(), spectrum.end(), expected.begin() + k * complex_distance);
+                    }
+                    for (unsigned threads : {1u, 2u, 7u}) {
+                        const std::string what = std::string(kernel->name) + " kernel, N " + std::to_string(n) +
+                                                 ", count " + std::to_string(count) + ", padding " +
+                                                 std::to_string(padding) + ", threads " + std::to_string(threads);
+                        std::vector<Complex> spectra(count * complex_distance, Complex{-7.0, -7.0});
+                        const std::vector<double> input = x;
+                        transform_execute::run_real_forward(*plan, input.data(), real_distance, spectra.data(),
+                                                            complex_distance, count, threads);
+                        expect_same_bits(spectra, expected, "forward, " + what);
+                        ASSERT_EQ(std::memcmp(input.data(), x.data(), x.size() * sizeof(double)), 0) << "in was written";
+
+                        std::vector<double> back(count * real_distance, -7.0);
+                        std::vector<double> expected_back(count * real_distance, -7.0);
+                        for (std::size_t k = 0; k < count; ++k) {
+                            const std::vector<Complex> one(expected.begin() + k * complex_distance,
+                                                           expected.begin() + k * complex_distance + half + 1);
+                            const std::vector<double> reals = oracle_inverse(one);
+                            std::copy(reals.begin(), reals.end(), expected_back.begin() + k * real_distance);
+                        }
+                        transform_execute::run_real_inverse(*plan, expected.data(), complex_distance, back.data(),
+                                                            real_distance, count, threads);
+                        std::size_t where = 0;
+                        ASSERT_TRUE(same_reals(back, expected_back, &where))
+                            << "inverse, " << what << ", value " << where << ": " << back[where] << " where "
+                            << expected_back[where];
+                    }
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EveryRealSize, testing::Values(0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 12u, 14u, 17u, 18u, 20u),
+                         [](const auto& info) { return "log2_" + std::to_string(info.param); });
+
+// The C interface runs the same transform as the kernels' plans.
+TEST(RealTransform, TheCInterfaceGivesTheDefinitionsBits) {
+    for (unsigned log2_size : {0u, 1u, 2u, 6u, 11u}) {
+        const std::size_t n = std::size_t{1} << log2_size;
+        fftdemo_plan* created = nullptr;
+        ASSERT_EQ(fftdemo_plan_create_real(&created, n), FFTDEMO_OK);
+        const RealPlan plan(created);
+        EXPECT_EQ(fftdemo_plan_size(plan.get()), n);
+        const std::vector<double> x = reals_of(Input::Random, n, 3 * log2_size);
+        std::vector<Complex> spectrum(n / 2 + 1);
+        ASSERT_EQ(fftdemo_real_forward(plan.get(), x.data(), as_c(spectrum.data())), FFTDEMO_OK);
+        expect_same_bits(spectrum, oracle_forward(x), "N " + std::to_string(n));
+        EXPECT_EQ(spectrum[0].im, 0.0);
+        EXPECT_FALSE(std::signbit(spectrum[0].im));
+        EXPECT_EQ(spectrum[n / 2].im, 0.0);
+        std::vector<double> back(n);
+        ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), back.data()), FFTDEMO_OK);
+        std::size_t where = 0;
+        EXPECT_TRUE(same_reals(back, oracle_inverse(spectrum), &where)) << "N " << n << ", value " << where;
+    }
+}
+
+// An independent check of the definition itself: the error against a long
+// double DFT within the complex transform's bound at the same N, and the
+// way back within it too.
+TEST(RealTransform, StaysCloseToTheLongDoubleTransform) {
+    for (unsigned log2_size : {1u, 2u, 3u, 5u, 8u, 10u}) {
+        const std::size_t n = std::size_t{1} << log2_size;
+        fftdemo_plan* created = nullptr;
+        ASSERT_EQ(fftdemo_plan_create_real(&created, n), FFTDEMO_OK);
+        const RealPlan plan(created);
+        const std::vector<double> x = reals_of(Input::Random, n, 5 * log2_size);
+        std::vector<Complex> spectrum(n / 2 + 1);
+        ASSERT_EQ(fftdemo_real_forward(plan.get(), x.data(), as_c(spectrum.data())), FFTDEMO_OK);
+        std::vector<Complex> as_complex(n);
+        for (std::size_t k = 0; k < n; ++k) as_complex[k] = {x[k], 0.0};
+        const std::vector<LongComplex> exact = reference_dft(as_complex, FFT_FORWARD);
+        long double error = 0, norm = 0;
+        for (std::size_t m = 0; m <= n / 2; ++m) {
+            const LongComplex d = LongComplex(spectrum[m].re, spectrum[m].im) - exact[m];
+            error += std::norm(d);
+            norm += std::norm(exact[m]);
+        }
+        const double bound = 2.0 * std::numeric_limits<double>::epsilon() * log2_size;
+        EXPECT_LT(static_cast<double>(std::sqrt(error / norm)), bound) << "N " << n;
+        std::vector<double> back(n);
+        ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), back.data()), FFTDEMO_OK);
+        long double back_error = 0, back_norm = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            back_error += (static_cast<long double>(back[k]) - x[k]) * (back[k] - x[k]);
+            back_norm += static_cast<long double>(x[k]) * x[k];
+        }
+        EXPECT_LT(static_cast<double>(std::sqrt(back_error / back_norm)), 2 * bound) << "N " << n;
+    }
+}
+
+// The imaginary parts of X[0] and X[N/2] are taken as zero, as numpy's
+// irfft takes them.
+TEST(RealTransform, TheInverseTakesTheImaginaryPartsOfTheEndsAsZero) {
+    const std::size_t n = 16;
+    fftdemo_plan* created = nullptr;
+    ASSERT_EQ(fftdemo_plan_create_real(&created, n), FFTDEMO_OK);
+    const RealPlan plan(created);
+    std::vector<Complex> spectrum = make_input(Input::Random, n / 2 + 1, 4);
+    std::vector<double> with(n), without(n);
+    ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), with.data()), FFTDEMO_OK);
+    spectrum[0].im = 0;
+    spectrum[n / 2].im = 0;
+    ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), without.data()), FFTDEMO_OK);
+    std::size_t where = 0;
+    EXPECT_TRUE(same_reals(with, without, &where)) << where;
+}
+
+// Each refused call returns its status and touches nothing.
+TEST(RealTransform, BadArgumentsAreRefusedAndTouchNothing) {
+    const std::size_t n = 16, half = n / 2;
+    fftdemo_plan* created = nullptr;
+    ASSERT_EQ(fftdemo_plan_create_real(&created, n), FFTDEMO_OK);
+    const RealPlan real(created);
+    const Plan complex = make_plan(n);
+    std::vector<double> x(4 * n, 1.5);
+    std::vector<Complex> spectra(4 * (half + 1), Complex{2.5, -2.5});
+    const std::vector<double> x_before = x;
+    const std::vector<Complex> spectra_before = spectra;
+    fftdemo_complex* out = as_c(spectra.data());
+    const fftdemo_complex* in = out;
+    auto untouched = [&](const char* what) {
+        expect_same_bits(spectra, spectra_before, what);
+        std::size_t where = 0;
+        EXPECT_TRUE(same_reals(x, x_before, &where)) << what;
+    };
+    const struct {
+        const char* name;
+        int status;
+    } cases[] = {
+        {"a null plan", fftdemo_real_forward(nullptr, x.data(), out)},
+        {"a complex plan forward", fftdemo_real_forward(complex.get(), x.data(), out)},
+        {"a complex plan back", fftdemo_real_inverse(complex.get(), in, x.data())},
+        {"a null input", fftdemo_real_forward(real.get(), nullptr, out)},
+        {"a null output", fftdemo_real_inverse(real.get(), in, nullptr)},
+        {"a real plan to the complex transform", fftdemo_transform(real.get(), out, FFTDEMO_FORWARD)},
+        {"a real plan to the complex batch", fftdemo_transform_many(real.get(), out, 1, n, FFTDEMO_FORWARD, 1)},
+        {"a real distance below N", fftdemo_real_forward_many(real.get(), x.data(), n - 1, out, half + 1, 2, 1)},
+        {"a complex distance below N/2 + 1", fftdemo_real_forward_many(real.get(), x.data(), n, out, half, 2, 1)},
+        {"back, a complex distance below N/2 + 1", fftdemo_real_inverse_many(real.get(), in, half, x.data(), n, 2, 1)},
+        {"back, a real distance below N", fftdemo_real_inverse_many(real.get(), in, half + 1, x.data(), n - 1, 2, 1)},
+        {"a batch past the address space", fftdemo_real_forward_many(real.get(), x.data(), SIZE_MAX / 2 + 1, out, half + 1, 2, 1)},
+        {"input and output overlapping",
+         fftdemo_real_forward_many(real.get(), x.data(), n, reinterpret_cast<fftdemo_complex*>(x.data() + 8), half + 1, 1, 1)},
+        {"back, input and output overlapping",
+         fftdemo_real_inverse_many(real.get(), reinterpret_cast<const fftdemo_complex*>(x.data()), half + 1, x.data() + 4, n, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.status, FFTDEMO_ERROR_ARGUMENT) << c.name;
+        untouched(c.name);
+    }
+    EXPECT_EQ(fftdemo_real_forward_many(real.get(), x.data(), n, out, half + 1, 0, 4), FFTDEMO_OK);
+    untouched("no arrays");
+    fftdemo_plan* none = reinterpret_cast<fftdemo_plan*>(&none);
+    EXPECT_EQ(fftdemo_plan_create_real(&none, 12), FFTDEMO_ERROR_SIZE);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(fftdemo_plan_create_real(nullptr, 16), FFTDEMO_ERROR_ARGUMENT);
+}
+
+}  // namespace
