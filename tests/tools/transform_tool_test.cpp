@@ -641,7 +641,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommand{"threads_too_many", "--threads 100000",
                                "--threads needs a number of threads from 0 (one per processor) to 256, not '100000'"},
                     // Once written to standard output.
-                    BadCommand{"output_empty", "-o ''", "option -o needs a file name, not an empty one"},
+                    BadCommand{"output_empty", "-o \"\"", "option -o needs a file name, not an empty one"},
                     BadCommand{"output_long_empty", "--output=", "option --output needs a file name, not an empty one"},
                     BadCommand{"output_long_without_name", "--output", "option --output needs a file name"},
                     // Once accepted, the polar table printed twice over.
