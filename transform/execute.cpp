@@ -40,6 +40,12 @@ void scale(Complex* data, std::size_t begin, std::size_t end, double reciprocal)
 
 double reciprocal_of(const fftdemo_plan& plan) { return 1.0 / static_cast<double>(plan.size); }
 
+// The threads a call runs on: 0 is one per processor, and never more than
+// the pool runs, so that the work is never cut for threads it will not run.
+unsigned threads_for(unsigned threads) {
+    return std::min(threads == 0 ? transform_threads::processors() : threads, transform_threads::MAX_THREADS);
+}
+
 // Part `part` of `parts` of `count` things: where it begins.
 std::size_t part_begin(std::size_t count, std::size_t parts, std::size_t part) {
     return count / parts * part + std::min(part, count % parts);
@@ -97,13 +103,12 @@ void run_shared(const fftdemo_plan& plan, Complex* data, int direction, unsigned
     });
 }
 
-// f(first, n) for the arrays `first` to first + n - 1 of `count`, each part
-// of them on one thread, shared as a batch of transforms of the plan's size
-// is.
+// f(first, n) for the arrays `first` to first + n - 1 of a batch of
+// `count`, each part on one thread: whole arrays a part, and the batch on
+// the caller's thread alone, with no task call, where it is too little work
+// to share. `threads` is 1 or more, and at most the pool's.
 template <class F>
 void for_each_part_of(const fftdemo_plan& plan, std::size_t count, unsigned threads, const F& f) {
-    if (threads == 0) threads = transform_threads::processors();
-    threads = std::min(threads, transform_threads::MAX_THREADS);
     const bool worth_sharing = plan.log2_size > 0 && count * plan.size >= SHARED_BATCH_MIN_WORK / plan.log2_size;
     const std::size_t parts =
         threads > 1 && count > 1 && worth_sharing ? std::min<std::size_t>(count, PARTS_PER_THREAD * threads) : 1;
@@ -133,36 +138,27 @@ void run(const fftdemo_plan& plan, Complex* data, int direction) {
 void run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
               unsigned threads) {
     if (count == 0) return;
-    if (threads == 0) threads = transform_threads::processors();
-    // Never cut the work for more threads than the pool runs.
-    threads = std::min(threads, transform_threads::MAX_THREADS);
+    threads = threads_for(threads);
 
     // Fewer transforms than threads, each large: the threads share each one.
     if (threads > 1 && count < threads && plan.log2_size >= SHARED_TRANSFORM_MIN_LOG2) {
         for (std::size_t k = 0; k < count; ++k) run_shared(plan, data + k * distance, direction, threads);
         return;
     }
-    // Otherwise they share the batch, whole transforms each.
-    const bool worth_sharing = plan.log2_size > 0 && count * plan.size >= SHARED_BATCH_MIN_WORK / plan.log2_size;
-    const std::size_t parts = threads > 1 && count > 1 && worth_sharing ? std::min<std::size_t>(count, PARTS_PER_THREAD * threads) : 1;
     if (count == 1) {
         run(plan, data, direction);
         return;
     }
-    if (parts == 1) {
-        // On the caller's thread alone: no task call.
-        run_batch(plan, data, count, distance, direction);
-        return;
-    }
-    transform_threads::for_each_task(threads, parts, [&](std::size_t part) {
-        const std::size_t first = part_begin(count, parts, part);
-        run_batch(plan, data + first * distance, part_begin(count, parts, part + 1) - first, distance, direction);
+    // Otherwise they share the batch, whole transforms each.
+    for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
+        run_batch(plan, data + first * distance, n, distance, direction);
     });
 }
 
 void run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
                       std::size_t out_distance, std::size_t count, unsigned threads) {
     if (count == 0) return;
+    threads = threads_for(threads);
     const std::size_t half = plan.size / 2;
     if (plan.half == nullptr) {
         // One point is its own transform.
@@ -185,6 +181,7 @@ void run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in
 void run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
                       std::size_t out_distance, std::size_t count, unsigned threads) {
     if (count == 0) return;
+    threads = threads_for(threads);
     const std::size_t half = plan.size / 2;
     if (plan.half == nullptr) {
         for (std::size_t k = 0; k < count; ++k) out[k * out_distance] = in[k * in_distance].re;
