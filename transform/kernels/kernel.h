@@ -11,7 +11,9 @@
 // divides the inverse by N.
 //
 // Each kind of transform of the schedule (schedule.h) is a body here and an
-// entry of the execute layer. Today there is one, the complex transform.
+// entry of the execute layer. The complex kind's bodies are below; the real
+// kind runs the complex kind at half the size, and its split step is a
+// plain loop of the execute layer's (real_split.h) until it has a body here.
 #pragma once
 
 #include <cstddef>
