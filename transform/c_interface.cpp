@@ -62,7 +62,20 @@ bool real_sides_sound(const void* in, std::size_t in_distance, std::size_t in_si
     if (in_bytes == 0 || out_bytes == 0) return false;
     const auto in_at = reinterpret_cast<std::uintptr_t>(in);
     const auto out_at = reinterpret_cast<std::uintptr_t>(out);
-    return in_at + in_bytes <= out_at || out_at + out_bytes <= in_at;
+    // The last byte of each, which batch_bytes has found addressable.
+    return in_at + (in_bytes - 1) < out_at || out_at + (out_bytes - 1) < in_at;
+}
+
+// A plan of `size` points made by `make` with the chosen kernel, and the
+// status of the attempt; *plan is null on every failure.
+int create_plan(fftdemo_plan** plan, std::size_t size,
+                fftdemo_plan* (*make)(const transform_kernels::Kernel&, unsigned)) {
+    if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    *plan = nullptr;
+    const int log2_size = log2_of_size(size);
+    if (log2_size < 0) return FFTDEMO_ERROR_SIZE;
+    *plan = make(transform_kernels::chosen_kernel(), static_cast<unsigned>(log2_size));
+    return *plan == nullptr ? FFTDEMO_ERROR_MEMORY : FFTDEMO_OK;
 }
 
 #define FFTDEMO_STRING(x) #x
@@ -72,21 +85,11 @@ bool real_sides_sound(const void* in, std::size_t in_distance, std::size_t in_si
 }  // namespace
 
 int fftdemo_plan_create(fftdemo_plan** plan, std::size_t size) {
-    if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
-    *plan = nullptr;
-    const int log2_size = log2_of_size(size);
-    if (log2_size < 0) return FFTDEMO_ERROR_SIZE;
-    *plan = transform_plan::create(transform_kernels::chosen_kernel(), static_cast<unsigned>(log2_size));
-    return *plan == nullptr ? FFTDEMO_ERROR_MEMORY : FFTDEMO_OK;
+    return create_plan(plan, size, transform_plan::create);
 }
 
 int fftdemo_plan_create_real(fftdemo_plan** plan, std::size_t size) {
-    if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
-    *plan = nullptr;
-    const int log2_size = log2_of_size(size);
-    if (log2_size < 0) return FFTDEMO_ERROR_SIZE;
-    *plan = transform_plan::create_real(transform_kernels::chosen_kernel(), static_cast<unsigned>(log2_size));
-    return *plan == nullptr ? FFTDEMO_ERROR_MEMORY : FFTDEMO_OK;
+    return create_plan(plan, size, transform_plan::create_real);
 }
 
 void fftdemo_plan_destroy(fftdemo_plan* plan) { transform_plan::destroy(plan); }
