@@ -137,7 +137,7 @@ std::vector<double> seconds_per_transform(Complex* data, const std::vector<Compl
 bool profile(const transform_kernels::Kernel& kernel, unsigned log2_size, double ghz) {
     const std::size_t n = std::size_t{1} << log2_size;
     const std::unique_ptr<fftdemo_plan, void (*)(fftdemo_plan*)> plan(
-        transform_plan::create(kernel, log2_size), [](fftdemo_plan* p) { std::free(p->memory); });
+        transform_plan::create(kernel, log2_size), transform_plan::destroy);
     if (plan == nullptr) {
         std::fprintf(stderr, "pass_cycles: no memory for the plan of 2^%u points\n", log2_size);
         return false;

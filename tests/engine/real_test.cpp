@@ -97,10 +97,8 @@ bool same_reals(const std::vector<double>& a, const std::vector<double>& b, std:
     return true;
 }
 
-struct RealPlanDeleter {
-    void operator()(fftdemo_plan* plan) const { fftdemo_plan_destroy(plan); }
-};
-using RealPlan = std::unique_ptr<fftdemo_plan, RealPlanDeleter>;
+// Real plans are released as every plan is (kernel_plans.h).
+using RealPlan = KernelPlan;
 
 class EveryRealSize : public testing::TestWithParam<unsigned> {};
 

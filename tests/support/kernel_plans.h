@@ -30,7 +30,7 @@ inline const Kernel* kernel_named(const std::string& name) {
 }
 
 struct KernelPlanDeleter {
-    void operator()(fftdemo_plan* plan) const { std::free(plan->memory); }
+    void operator()(fftdemo_plan* plan) const { transform_plan::destroy(plan); }
 };
 using KernelPlan = std::unique_ptr<fftdemo_plan, KernelPlanDeleter>;
 
