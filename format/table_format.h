@@ -12,6 +12,8 @@ namespace table_format {
 // The header, "  no.   real" and a tab and "imaginary", without its line end.
 constexpr std::string_view HEADER = "  no.   real\timaginary";
 constexpr std::string_view LINE_END = "\r\n";
+// The header of a table of real values, whose rows have `re` alone.
+constexpr std::string_view REAL_HEADER = "  no.   real";
 // Between the row number and `re`, and between `re` and `im`.
 constexpr std::string_view BEFORE_RE = "  ";
 constexpr std::string_view BEFORE_IM = " ";

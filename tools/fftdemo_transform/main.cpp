@@ -25,6 +25,7 @@
 #endif
 
 #include "fftdemo.h"
+#include "tools/fftdemo_transform/framing.h"
 #include "tools/fftdemo_transform/options.h"
 #include "tools/fftdemo_transform/progress.h"
 #include "tools/fftdemo_transform/reading.h"
@@ -71,6 +72,12 @@ bool read_samples(const Options& options, Samples& samples, std::string& error, 
     }
     if (!error.empty()) return false;
     const char* format = options.binary_input ? nullptr : audio_format_of(bytes);
+    const bool spectrum_in = options.real && options.inverse;
+    if (format != nullptr && spectrum_in) {
+        error = std::string("--real --inverse reads the N/2 + 1 values of a spectrum, and the input is ") + format +
+                " audio";
+        return false;
+    }
     if (format != nullptr) {
         if (!source.read_all(bytes, error)) return false;
         bool is_audio = false;
@@ -108,16 +115,86 @@ bool read_samples(const Options& options, Samples& samples, std::string& error, 
         return parser.finish(error);
     };
     if (options.binary_input) {
-        BinaryParser parser(samples.values);
+        BinaryParser parser(samples.values, options.real && !spectrum_in);
         return parse(parser);
     }
-    TextParser parser(samples.values);
+    TextParser parser(samples.values, options.real && !spectrum_in);
     return parse(parser);
 }
 
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The size of the real signal whose N/2 + 1 spectrum values the input
+// holds, or 0 where no power of two N has that many.
+std::size_t real_size_of(std::size_t values) {
+    if (values == 1) return 1;
+    const std::size_t size = 2 * (values - 1);
+    return is_power_of_two(size) && size <= (std::size_t{1} << MAX_LOG2) ? size : 0;
+}
+
+// What is computed: the arrays to transform, the result and the plan.
+struct Work {
+    Framing framing;
+    std::vector<fftdemo_complex> arrays;  // complex arrays, transformed in place
+    std::vector<double> reals;            // the real side of a real transform
+    std::vector<fftdemo_complex> spectra; // the other side
+    std::size_t rows = 0;                 // of each table of the result
+};
+
+// The transforms that the options ask for, of the signal; false, with
+// `error` set, where they cannot be made.
+bool transform(const Options& options, std::vector<fftdemo_complex>& signal, Work& work, std::string& error) {
+    fftdemo_plan* plan = nullptr;
+    int status = FFTDEMO_OK;
+    const Framing& framing = work.framing;
+    if (options.real) {
+        const std::size_t size = framing.size, bins = size / 2 + 1;
+        status = fftdemo_plan_create_real(&plan, size);
+        if (status != FFTDEMO_OK) {
+            error = fftdemo_status_text(status);
+            return false;
+        }
+        if (options.inverse) {
+            work.reals.resize(size);
+            fftdemo_real_inverse_many(plan, signal.data(), bins, work.reals.data(), size, 1, options.threads);
+            work.rows = size;
+        } else {
+            cut(signal, framing, options.window, work.reals);
+            work.spectra.resize(framing.count * bins);
+            fftdemo_real_forward_many(plan, work.reals.data(), size, work.spectra.data(), bins, framing.count,
+                                      options.threads);
+            work.rows = bins;
+        }
+    } else {
+        status = fftdemo_plan_create(&plan, framing.size);
+        if (status != FFTDEMO_OK) {
+            error = fftdemo_status_text(status);
+            return false;
+        }
+        // The signal itself is transformed where it is the one array.
+        if (framing.count == 1 && options.window == Window::None) {
+            signal.resize(framing.size, fftdemo_complex{0.0, 0.0});
+            work.arrays.swap(signal);
+        } else {
+            cut(signal, framing, options.window, work.arrays);
+        }
+        fftdemo_transform_many(plan, work.arrays.data(), framing.count, framing.size,
+                               options.inverse ? FFTDEMO_INVERSE : FFTDEMO_FORWARD, options.threads);
+        work.rows = framing.size;
+    }
+    fftdemo_plan_destroy(plan);
+    return true;
+}
+
+// Real values as complex ones with no imaginary part, which a table of
+// real values writes as the real parts alone.
+std::vector<fftdemo_complex> as_values(const std::vector<double>& reals) {
+    std::vector<fftdemo_complex> values(reals.size());
+    for (std::size_t i = 0; i < reals.size(); ++i) values[i] = {reals[i], 0.0};
+    return values;
+}
 
 int run(const Options& options) {
     const bool terminal = is_terminal(stderr);
@@ -136,59 +213,86 @@ int run(const Options& options) {
     if (values.empty()) return fail("the input holds no samples");
 
     const std::size_t count = values.size();
-    std::size_t size = 1;
-    while (size < count && size < (std::size_t{1} << MAX_LOG2)) size *= 2;
     if (count > (std::size_t{1} << MAX_LOG2)) {
         return fail("the input holds " + std::to_string(count) + " samples, more than 2^27 (134217728)");
     }
-    if (!is_power_of_two(count)) {
-        if (!options.pad) {
-            return fail("the input holds " + std::to_string(count) + " samples, which is not a power of two; --pad pads it with zeros to " +
-                        std::to_string(size));
+    Work work;
+    if (options.real && options.inverse) {
+        const std::size_t size = real_size_of(count);
+        if (size == 0) {
+            return fail("--real --inverse takes the N/2 + 1 values of the spectrum of N real samples, N a power "
+                        "of two, and the input holds " + std::to_string(count));
         }
-        std::fprintf(stderr, "fftdemo-transform: padded the %zu samples with %zu zero%s to %zu\n", count, size - count,
-                     size - count == 1 ? "" : "s", size);
-        values.resize(size, fftdemo_complex{0.0, 0.0});
+        work.framing = {size, size, 1};
+    } else {
+        std::string notice;
+        const auto framing = frame(options, count, error, notice);
+        if (!framing) return fail(error);
+        if (!notice.empty()) std::fprintf(stderr, "fftdemo-transform: %s\n", notice.c_str());
+        work.framing = *framing;
     }
+    const Framing& framing = work.framing;
 
-    fftdemo_plan* plan = nullptr;
-    const int status = fftdemo_plan_create(&plan, size);
-    if (status != FFTDEMO_OK) return fail(fftdemo_status_text(status));
     std::vector<fftdemo_complex> signal;
-    if (options.all) signal = values;
+    if (options.all) {
+        // The signal as it is transformed: padded, and windowed.
+        if (options.real) {
+            std::vector<double> reals;
+            cut(values, framing, options.window, reals);
+            signal = as_values(reals);
+        } else {
+            cut(values, framing, options.window, signal);
+        }
+    }
     // A transform of millions of points takes long enough to be told of.
-    const bool tell_transforming = terminal && size >= (std::size_t{1} << 23);
+    const bool tell_transforming = terminal && framing.count * framing.size >= (std::size_t{1} << 23);
     if (tell_transforming) std::fprintf(stderr, "fftdemo-transform: transforming\r");
     started = Clock::now();
-    fftdemo_transform_many(plan, values.data(), 1, size, options.inverse ? FFTDEMO_INVERSE : FFTDEMO_FORWARD,
-                           options.threads);
+    if (!transform(options, values, work, error)) return fail(error);
     if (tell_transforming) std::fprintf(stderr, "\r\033[K");
     const double transforming = seconds_since(started);
-    fftdemo_plan_destroy(plan);
 
     started = Clock::now();
     Destination destination(options.output);
     if (!destination.open(error)) return fail(error);
     std::FILE* out = destination.stream();
     const double sample_rate = options.sample_rate > 0 ? options.sample_rate : samples.sample_rate;
-    write_sample_rate(out, sample_rate, options.format);
+    const bool spectrum_out = options.real && !options.inverse;
+    Description description;
+    description.sample_rate = sample_rate;
+    if (spectrum_out) description.real_size = framing.size;
+    if (options.frame_size != 0) {
+        description.frames = framing.count;
+        description.hop = framing.hop;
+    }
+    write_description(out, description, options.format);
+
+    std::vector<fftdemo_complex> result = options.real ? (options.inverse ? as_values(work.reals) : std::move(work.spectra))
+                                                       : std::move(work.arrays);
+    // A one-sided spectrum's bin k is at k * rate / N hertz.
+    const double row_hertz = spectrum_out && sample_rate > 0 ? sample_rate / static_cast<double>(framing.size) : 0;
+    const Columns columns = options.real && options.inverse ? Columns::Real
+                            : options.polar                 ? Columns::Polar
+                                                            : Columns::Complex;
     // One figure of progress for all that is written.
-    progress.start("writing", (options.all ? 3 : 1) * values.size());
+    progress.start("writing", signal.size() + (options.all ? 2 : 1) * result.size());
+    bool written = true;
+    std::size_t done = 0;
+    const auto write = [&](std::span<const fftdemo_complex> rows, Columns kind, double hertz) {
+        if (written && done > 0) write_separator(out, options.format);
+        if (written) written = write_table(out, Table{rows, kind, hertz}, options.format, progress, done);
+        done += rows.size();
+    };
     if (options.all) {
-        // A write that fails stops the rest; commit() reports it.
-        bool written = write_values(out, signal, options.format, progress, Columns::Complex, 0);
-        if (written) {
-            write_separator(out, options.format);
-            written = write_values(out, values, options.format, progress, Columns::Complex, values.size());
-        }
-        if (written) {
-            write_separator(out, options.format);
-            fftdemo_to_polar(values.data(), values.size());
-            write_values(out, values, options.format, progress, Columns::Polar, 2 * values.size());
-        }
+        write(signal, options.real ? Columns::Real : Columns::Complex, 0);
+        write(result, Columns::Complex, row_hertz);
+        fftdemo_to_polar(result.data(), result.size());
+        write(result, Columns::Polar, row_hertz);
     } else {
-        if (options.polar) fftdemo_to_polar(values.data(), values.size());
-        write_values(out, values, options.format, progress, options.polar ? Columns::Polar : Columns::Complex, 0);
+        if (options.polar) fftdemo_to_polar(result.data(), result.size());
+        for (std::size_t f = 0; f < framing.count && work.rows > 0; ++f) {
+            write(std::span<const fftdemo_complex>(result).subspan(f * work.rows, work.rows), columns, row_hertz);
+        }
     }
     progress.finish();
     if (!destination.commit(error)) return fail(error);

@@ -12,7 +12,8 @@ namespace fftdemo_tool {
 
 namespace {
 
-bool parse_unsigned(std::string_view text, unsigned& value) {
+template <typename Number>
+bool parse_unsigned(std::string_view text, Number& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
@@ -33,7 +34,30 @@ constexpr Flag FLAGS[] = {
     {"--help", &Options::help},       {"-h", &Options::help},         {"--version", &Options::version},
     {"--timings", &Options::timings}, {"--binary", &Options::binary_input}, {"--pad", &Options::pad},
     {"--inverse", &Options::inverse}, {"--polar", &Options::polar},    {"--all", &Options::all},
+    {"--real", &Options::real},
 };
+
+// The largest frame: the tool's largest transform, 2^27 points.
+constexpr std::size_t MAX_FRAME = std::size_t{1} << 27;
+
+bool is_power_of_two(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+// The option that contradicts another, with the line that says so; empty
+// where they all agree.
+std::string conflict_of(const Options& options, bool hop_given) {
+    if (options.binary_input && options.channel_given) return "--channel is for audio files, not --binary input";
+    if (options.all && options.polar) return "--all prints the polar form already; --polar is for one table";
+    if (hop_given && options.frame_size == 0) return "--hop needs --frames, the length of each frame";
+    if (options.inverse && options.window != Window::None) return "--window is for the forward transform";
+    if (options.inverse && options.frame_size != 0) return "--frames is for the forward transform";
+    if (options.all && options.frame_size != 0) return "--all is for one transform, not --frames";
+    if (options.real && options.inverse) {
+        if (options.all) return "--all with --real is for the forward transform";
+        if (options.polar) return "--real --inverse writes real samples, which have no polar form";
+        if (options.pad) return "--real --inverse takes the N/2 + 1 values of a spectrum, which --pad cannot make";
+    }
+    return {};
+}
 
 bool Options::*flag_named(std::string_view name) {
     for (const Flag& flag : FLAGS) {
@@ -50,10 +74,17 @@ const char* usage_text() {
            "Input: one sample a line, 're' or 're im', separated by blanks or a comma; blank lines and\n"
            "lines starting with '#' are skipped. Audio files (WAV, FLAC, Ogg, ...) are read where the\n"
            "program was built with libsndfile.\n"
-           "  --binary            read raw little-endian float64 pairs (re, im)\n"
+           "  --binary            read raw little-endian float64 pairs (re, im), or single reals with --real\n"
            "  --channel N         the channel of an audio file, from 1 (default 1)\n"
-           "  --pad               zero-pad to the next power of two (otherwise the length must be one)\n"
+           "  --pad               zero-pad to the next power of two (otherwise the length must be one),\n"
+           "                      or, with --frames, the last samples to one more frame\n"
            "  --inverse           the inverse transform (divided by N)\n"
+           "  --real              real samples (one a line) to the N/2 + 1 bins of their one-sided spectrum,\n"
+           "                      with their frequency in hertz where the sample rate is known; with\n"
+           "                      --inverse, those N/2 + 1 values back to N real samples\n"
+           "  --window W          hann, hamming or blackman: multiply each frame by it first\n"
+           "  --frames N          cut the signal into frames of N samples (a power of two), one table each\n"
+           "  --hop H             the samples from one frame's start to the next (default N)\n"
            "  --polar             print magnitude and phase instead of re and im\n"
            "  --all               print the signal, the spectrum and the polar form, as fftdemo does\n"
            "  --threads N         threads for the transform (default 1; 0: one per processor)\n"
@@ -68,6 +99,7 @@ const char* usage_text() {
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
     Options options;
+    bool hop_given = false;
     bool input_given = false;
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
@@ -121,6 +153,33 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
                         std::to_string(MAX_THREADS) + ", not '" + std::string(value) + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--window") {
+            if (!take_value()) return std::nullopt;
+            if (value == "hann") {
+                options.window = Window::Hann;
+            } else if (value == "hamming") {
+                options.window = Window::Hamming;
+            } else if (value == "blackman") {
+                options.window = Window::Blackman;
+            } else {
+                error = "--window is hann, hamming or blackman, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--frames") {
+            if (!take_value()) return std::nullopt;
+            if (!parse_unsigned(value, options.frame_size) || !is_power_of_two(options.frame_size) ||
+                options.frame_size > MAX_FRAME) {
+                error = "--frames needs a frame length that is a power of two from 1 to 2^27, not '" +
+                        std::string(value) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--hop") {
+            if (!take_value()) return std::nullopt;
+            if (!parse_unsigned(value, options.hop) || options.hop == 0 || options.hop > MAX_FRAME) {
+                error = "--hop needs a number of samples from 1 to 2^27, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+            hop_given = true;
         } else if (arg == "--sample-rate") {
             if (!take_value()) return std::nullopt;
             if (!parse_rate(value, options.sample_rate)) {
@@ -167,14 +226,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             input_given = true;
         }
     }
-    if (options.binary_input && options.channel_given) {
-        error = "--channel is for audio files, not --binary input";
-        return std::nullopt;
-    }
-    if (options.all && options.polar) {
-        error = "--all prints the polar form already; --polar is for one table";
-        return std::nullopt;
-    }
+    error = conflict_of(options, hop_given);
+    if (!error.empty()) return std::nullopt;
+    if (options.frame_size != 0 && options.hop == 0) options.hop = options.frame_size;
     return options;
 }
 

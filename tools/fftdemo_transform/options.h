@@ -4,12 +4,17 @@
 // wrong with the command line.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace fftdemo_tool {
 
 enum class Format { Table, Csv, Binary };
+
+// The window that each frame is multiplied by before a forward transform:
+// periodic, of the frame's length N, sample n at angle 2*pi*n/N.
+enum class Window { None, Hann, Hamming, Blackman };
 
 // The most threads that the engine runs a call on.
 constexpr unsigned MAX_THREADS = 256;
@@ -22,6 +27,10 @@ struct Options {
     bool channel_given = false;
     bool pad = false;
     bool inverse = false;
+    bool real = false;        // real samples to the one-sided spectrum, or back with --inverse
+    Window window = Window::None;
+    std::size_t frame_size = 0;  // --frames: the length of each frame; 0: one transform of it all
+    std::size_t hop = 0;         // --hop: from one frame's start to the next; 0: frame_size
     bool polar = false;
     bool all = false;
     unsigned threads = 1;     // 0: one per processor

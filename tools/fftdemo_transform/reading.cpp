@@ -177,13 +177,16 @@ bool TextParser::take_line(std::string_view text, std::string& error) {
 
     fftdemo_complex value{0.0, 0.0};
     q = parse_number(q, stop, value.re);
+    bool two_numbers = false;
     if (q != nullptr) {
         const char* after = skip_blanks(q, stop);
         if (after < stop && *after == ',') {
             after = skip_blanks(after + 1, stop);
             q = after == stop ? nullptr : parse_number(after, stop, value.im);
+            two_numbers = true;
         } else if (after < stop && after != q) {
             q = parse_number(after, stop, value.im);
+            two_numbers = true;
         } else if (after < stop) {
             q = nullptr;  // no separator before what follows
         }
@@ -191,6 +194,11 @@ bool TextParser::take_line(std::string_view text, std::string& error) {
     }
     if (q == nullptr) {
         error = "line " + std::to_string(line_number_) + " is not one or two numbers: " + quoted(line);
+        return false;
+    }
+    if (real_ && two_numbers) {
+        error = "line " + std::to_string(line_number_) + " holds two numbers, and --real takes one real sample a line: " +
+                quoted(line);
         return false;
     }
     if (!std::isfinite(value.re) || !std::isfinite(value.im)) {
@@ -206,14 +214,13 @@ bool TextParser::take_line(std::string_view text, std::string& error) {
 }
 
 bool BinaryParser::feed(std::string_view bytes, std::string& error) {
-    constexpr std::size_t PAIR = 2 * sizeof(double);
     while (!bytes.empty()) {
-        const std::size_t taken = std::min(PAIR - partial_.size(), bytes.size());
+        const std::size_t taken = std::min(sample_bytes_ - partial_.size(), bytes.size());
         partial_.append(bytes.substr(0, taken));
         bytes.remove_prefix(taken);
-        if (partial_.size() < PAIR) return true;
-        std::uint64_t parts[2];
-        std::memcpy(parts, partial_.data(), PAIR);
+        if (partial_.size() < sample_bytes_) return true;
+        std::uint64_t parts[2] = {0, 0};
+        std::memcpy(parts, partial_.data(), sample_bytes_);
         partial_.clear();
         if constexpr (std::endian::native == std::endian::big) {
             for (std::uint64_t& part : parts) part = __builtin_bswap64(part);
@@ -230,15 +237,15 @@ bool BinaryParser::feed(std::string_view bytes, std::string& error) {
             return false;
         }
         values_.push_back(value);
-        bytes_ += PAIR;
+        bytes_ += sample_bytes_;
     }
     return true;
 }
 
 bool BinaryParser::finish(std::string& error) {
     if (partial_.empty()) return true;
-    error = "the binary input is truncated: its " + std::to_string(bytes_ + partial_.size()) +
-            " bytes are not whole pairs of float64 (16 bytes each)";
+    error = "the binary input is truncated: its " + std::to_string(bytes_ + partial_.size()) + " bytes are not whole " +
+            (sample_bytes_ == sizeof(double) ? "float64 reals (8 bytes each)" : "pairs of float64 (16 bytes each)");
     return false;
 }
 

@@ -62,12 +62,12 @@ private:
 };
 
 // Text, a chunk at a time: one sample a line, "re" or "re im", the two
-// separated by blanks or a comma; blank lines and lines whose first
-// non-blank is '#' are skipped. Only the samples are kept, and the part of
+// separated by blanks or a comma, or "re" alone where the samples are
+// real; blank lines and lines whose first non-blank is '#' are skipped. Only the samples are kept, and the part of
 // a line that a chunk ends in, so that memory goes to the samples alone.
 class TextParser {
 public:
-    explicit TextParser(std::vector<fftdemo_complex>& values) : values_(values) {}
+    TextParser(std::vector<fftdemo_complex>& values, bool real) : values_(values), real_(real) {}
     // False, with `error` set, at the first bad line, or past 2^27 samples.
     bool feed(std::string_view bytes, std::string& error);
     // The last line, where no line end follows it.
@@ -80,20 +80,24 @@ private:
     bool take_line(std::string_view line, std::string& error);
 
     std::vector<fftdemo_complex>& values_;
+    bool real_;
     std::string partial_;
     std::size_t line_number_ = 0;
 };
 
-// Raw little-endian float64 pairs, re then im, a chunk at a time.
+// Raw little-endian float64 pairs, re then im, or single float64 reals
+// where the samples are real, a chunk at a time.
 class BinaryParser {
 public:
-    explicit BinaryParser(std::vector<fftdemo_complex>& values) : values_(values) {}
+    BinaryParser(std::vector<fftdemo_complex>& values, bool real)
+        : values_(values), sample_bytes_(real ? sizeof(double) : 2 * sizeof(double)) {}
     bool feed(std::string_view bytes, std::string& error);
-    // False, with `error` set, where the input ends inside a pair.
+    // False, with `error` set, where the input ends inside a sample.
     bool finish(std::string& error);
 
 private:
     std::vector<fftdemo_complex>& values_;
+    std::size_t sample_bytes_;
     std::string partial_;
     std::size_t bytes_ = 0;
 };

@@ -268,26 +268,56 @@ bool Destination::commit(std::string& error) {
     return true;
 }
 
-void write_sample_rate(std::FILE* out, double sample_rate, Format format) {
-    if (sample_rate <= 0 || format == Format::Binary) return;
+void write_description(std::FILE* out, const Description& description, Format format) {
+    if (format == Format::Binary) return;
     Chunks chunks(out);
-    chunks.add("# sample_rate ");
-    add_shortest(chunks, sample_rate);
-    chunks.add(format == Format::Table ? "\r\n" : "\n");
+    const std::string_view line_end = format == Format::Table ? table_format::LINE_END : "\n";
+    if (description.sample_rate > 0) {
+        chunks.add("# sample_rate ");
+        add_shortest(chunks, description.sample_rate);
+        chunks.add(line_end);
+    }
+    if (description.real_size > 0) {
+        chunks.add("# real " + std::to_string(description.real_size));
+        chunks.add(line_end);
+    }
+    if (description.frames > 0) {
+        chunks.add("# frames " + std::to_string(description.frames) + " hop " + std::to_string(description.hop));
+        chunks.add(line_end);
+    }
 }
 
 void write_separator(std::FILE* out, Format format) {
     if (format == Format::Csv) std::fputs("\n", out);
 }
 
-bool write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Format format, Progress& progress,
-                  Columns columns, std::size_t done_before) {
+namespace {
+
+std::string_view csv_header(Columns columns) {
+    switch (columns) {
+        case Columns::Polar:
+            return "index,magnitude,phase";
+        case Columns::Real:
+            return "index,value";
+        case Columns::Complex:
+            break;
+    }
+    return "index,re,im";
+}
+
+}  // namespace
+
+bool write_table(std::FILE* out, const Table& table, Format format, Progress& progress, std::size_t done_before) {
     Chunks chunks(out);
+    const auto values = table.values;
+    const bool real = table.columns == Columns::Real;
+    const bool hertz = table.row_hertz > 0;
     // The rows are checked for a failed write every so often.
     constexpr std::size_t CHECKED = 4096;
     switch (format) {
         case Format::Table: {
-            chunks.add(table_format::HEADER);
+            chunks.add(real ? table_format::REAL_HEADER : table_format::HEADER);
+            if (hertz) chunks.add("\thertz");
             chunks.add(table_format::LINE_END);
             // As wide as the largest row number, and at least two columns, as
             // fftdemo's: the columns stay put from row 0 to the last.
@@ -296,23 +326,36 @@ bool write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Fo
                 add_row_number(chunks, i, width);
                 chunks.add(table_format::BEFORE_RE);
                 chunks.add(format_fixed(values[i].re).view());
-                chunks.add(table_format::BEFORE_IM);
-                chunks.add(format_fixed(values[i].im).view());
+                if (!real) {
+                    chunks.add(table_format::BEFORE_IM);
+                    chunks.add(format_fixed(values[i].im).view());
+                }
+                if (hertz) {
+                    chunks.add(table_format::BEFORE_IM);
+                    chunks.add(format_fixed(static_cast<double>(i) * table.row_hertz).view());
+                }
                 chunks.add(table_format::LINE_END);
                 progress.update(done_before + i);
             }
-            chunks.add("\r\n");
+            chunks.add(table_format::LINE_END);
             break;
         }
         case Format::Csv:
-            chunks.add(columns == Columns::Polar ? "index,magnitude,phase\n" : "index,re,im\n");
+            chunks.add(csv_header(table.columns));
+            chunks.add(hertz ? ",hertz\n" : "\n");
             for (std::size_t i = 0; i < values.size() && !(i % CHECKED == 0 && chunks.failed()); ++i) {
                 char digits[24];
                 chunks.add(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
                 chunks.add(",");
                 add_shortest(chunks, values[i].re);
-                chunks.add(",");
-                add_shortest(chunks, values[i].im);
+                if (!real) {
+                    chunks.add(",");
+                    add_shortest(chunks, values[i].im);
+                }
+                if (hertz) {
+                    chunks.add(",");
+                    add_shortest(chunks, static_cast<double>(i) * table.row_hertz);
+                }
                 chunks.add("\n");
                 progress.update(done_before + i);
             }
@@ -320,7 +363,7 @@ bool write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Fo
         case Format::Binary:
             for (std::size_t i = 0; i < values.size() && !(i % CHECKED == 0 && chunks.failed()); ++i) {
                 add_float64(chunks, values[i].re);
-                add_float64(chunks, values[i].im);
+                if (!real) add_float64(chunks, values[i].im);
                 progress.update(done_before + i);
             }
             break;

@@ -12,7 +12,9 @@
 // write past a file-size limit fails as an error.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,20 +51,37 @@ private:
     std::FILE* stream_ = nullptr;
 };
 
-// What a table's two columns hold: re and im, or magnitude and phase, which
-// CSV's header names (index,re,im or index,magnitude,phase); fftdemo's table
-// has one header for both.
-enum class Columns { Complex, Polar };
+// What a table's columns hold: re and im, magnitude and phase, or real
+// samples alone (re), which CSV's header names (index,re,im,
+// index,magnitude,phase or index,value); fftdemo's table has one header for
+// the first two, and "  no.   real" for real samples.
+enum class Columns { Complex, Polar, Real };
 
-// One table of values, in `format`, its progress counted from
-// `done_before`; false, the rest unformatted, once a write has failed (the
-// stream's error state keeps it for Destination::commit to report). A
-// table's row numbers are as wide as its largest, and at least two columns.
-bool write_values(std::FILE* out, const std::vector<fftdemo_complex>& values, Format format, Progress& progress,
-                  Columns columns, std::size_t done_before);
-// `sample_rate` (where above 0) is written first as a comment line
-// "# sample_rate R", which the picture tool reads.
-void write_sample_rate(std::FILE* out, double sample_rate, Format format);
+// One table: its values, what their columns hold, and, where above 0, the
+// hertz of one row, which adds a last column "hertz" (row k at k times it).
+struct Table {
+    std::span<const fftdemo_complex> values;
+    Columns columns = Columns::Complex;
+    double row_hertz = 0;
+};
+
+// One table in `format`, its progress counted from `done_before`; false,
+// the rest unformatted, once a write has failed (the stream's error state
+// keeps it for Destination::commit to report). A table's row numbers are
+// as wide as its largest, and at least two columns. In binary, real
+// samples are single float64s and the hertz are left out.
+bool write_table(std::FILE* out, const Table& table, Format format, Progress& progress, std::size_t done_before);
+// What the tables are, as comment lines that the picture tool reads: the
+// rate of the samples, "# sample_rate R", where above 0; "# real N" where
+// the tables are one-sided spectra of N real samples; "# frames F hop H"
+// where they are the F frames of --frames. None in binary.
+struct Description {
+    double sample_rate = 0;
+    std::size_t real_size = 0;
+    std::size_t frames = 0;
+    std::size_t hop = 0;
+};
+void write_description(std::FILE* out, const Description& description, Format format);
 // What separates two tables of one output: a blank line in CSV (a table
 // ends in one of its own); nothing in binary.
 void write_separator(std::FILE* out, Format format);
