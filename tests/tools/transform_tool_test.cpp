@@ -230,6 +230,102 @@ TEST_F(ToolTest, ForwardThenInverseGivesTheInputBack) {
     }
 }
 
+std::string reals_as_binary(const std::vector<double>& values) {
+    std::string bytes(values.size() * sizeof(double), '\0');
+    std::memcpy(bytes.data(), values.data(), bytes.size());
+    return bytes;
+}
+
+std::vector<double> random_reals(std::size_t n, unsigned seed) {
+    std::vector<double> reals;
+    for (const fftdemo_complex& v : random_values((n + 1) / 2, seed)) reals.insert(reals.end(), {v.re, v.im});
+    reals.resize(n);
+    return reals;
+}
+
+// The engine's real transform of each frame alone: the window's weights
+// applied first, where there are any.
+std::vector<fftdemo_complex> real_spectra(const std::vector<double>& signal, std::size_t size, std::size_t hop,
+                                          std::size_t frames, const std::vector<double>& weights = {}) {
+    fftdemo_plan* plan = nullptr;
+    EXPECT_EQ(fftdemo_plan_create_real(&plan, size), FFTDEMO_OK);
+    std::vector<fftdemo_complex> spectra;
+    for (std::size_t f = 0; f < frames; ++f) {
+        std::vector<double> frame(size, 0.0);
+        for (std::size_t n = 0; n < size && f * hop + n < signal.size(); ++n) {
+            frame[n] = signal[f * hop + n] * (weights.empty() ? 1.0 : weights[n]);
+        }
+        std::vector<fftdemo_complex> spectrum(size / 2 + 1);
+        EXPECT_EQ(fftdemo_real_forward(plan, frame.data(), spectrum.data()), FFTDEMO_OK);
+        spectra.insert(spectra.end(), spectrum.begin(), spectrum.end());
+    }
+    fftdemo_plan_destroy(plan);
+    return spectra;
+}
+
+// Real samples give the engine's real transform, one frame or many, on any
+// number of threads; the spectrum goes back to the samples' bits that the
+// engine's inverse gives.
+TEST_F(ToolTest, RealSamplesGiveTheEnginesRealTransformFrameByFrame) {
+    const std::vector<double> signal = random_reals(5000, 4);
+    write("in.bin", reals_as_binary(signal));
+    struct Case {
+        const char* arguments;
+        std::size_t size, hop, frames;
+    };
+    for (const Case& c : {Case{"--pad", 8192, 8192, 1}, Case{"--frames 1024", 1024, 1024, 4},
+                          Case{"--frames 256 --hop 100 --pad", 256, 100, 49}, Case{"--frames 4096 --hop 1", 4096, 1, 905}}) {
+        for (const char* threads : {"1", "7"}) {
+            const std::string what = std::string(c.arguments) + " --threads " + threads;
+            const ToolRun result =
+                run("--real --binary --format binary " + what + " \"" + path("in.bin") + "\"");
+            ASSERT_EQ(result.status, 0) << result.err;
+            expect_same_bits(from_binary(result.out), real_spectra(signal, c.size, c.hop, c.frames), what);
+        }
+    }
+    const ToolRun spectrum = run("--real --binary --format binary --frames 4096 \"" + path("in.bin") + "\"");
+    write("spectrum.bin", spectrum.out);
+    const ToolRun back = run("--real --inverse --binary --format binary \"" + path("spectrum.bin") + "\"");
+    ASSERT_EQ(back.status, 0) << back.err;
+    fftdemo_plan* plan = nullptr;
+    ASSERT_EQ(fftdemo_plan_create_real(&plan, 4096), FFTDEMO_OK);
+    std::vector<double> expected(4096);
+    fftdemo_real_inverse(plan, from_binary(spectrum.out).data(), expected.data());
+    fftdemo_plan_destroy(plan);
+    ASSERT_EQ(back.out, reals_as_binary(expected));
+}
+
+// A frame's samples are multiplied by the window's weights, each computed
+// from its angle as the tool's documentation writes it; the result is the
+// engine's transform of those products.
+TEST_F(ToolTest, AWindowWeighsEachFrameBeforeItsTransform) {
+    const std::vector<double> signal = random_reals(64, 5);
+    write("in.bin", reals_as_binary(signal));
+    const std::size_t size = 16;
+    std::vector<double> hann(size);
+    for (std::size_t n = 0; n < size; ++n) {
+        hann[n] = 0.5 - 0.5 * std::cos(2 * 3.141592653589793 * static_cast<double>(n) / static_cast<double>(size));
+    }
+    const ToolRun result = run("--real --binary --format binary --window hann --frames 16 --hop 8 \"" + path("in.bin") + "\"");
+    ASSERT_EQ(result.status, 0) << result.err;
+    expect_same_bits(from_binary(result.out), real_spectra(signal, size, 8, 7, hann), "hann");
+}
+
+// What --frames and --pad tell: the zeros padded, or the samples left out.
+TEST_F(ToolTest, FramesSayWhatTheyPadOrLeaveOut) {
+    EXPECT_EQ(run("--frames 4 --hop 3", "1\n2\n3\n4\n5\n6\n7\n8\n").err,
+              "fftdemo-transform: the last 1 samples fill no whole frame and are left out; --pad pads them with zeros "
+              "to one more frame\n");
+    EXPECT_EQ(run("--frames 4 --hop 3 --pad", "1\n2\n3\n4\n5\n6\n7\n8\n").err,
+              "fftdemo-transform: padded the last frame with 2 zeros\n");
+    const ToolRun csv = run("--real --frames 2 --sample-rate 8 --format csv", "1\n2\n3\n4\n");
+    EXPECT_EQ(csv.out,
+              "# sample_rate 8\n# real 2\n# frames 2 hop 2\nindex,re,im,hertz\n0,3,0,0\n1,-1,0,4\n\n"
+              "index,re,im,hertz\n0,7,0,0\n1,-1,0,4\n");
+    const ToolRun back = run("--real --inverse", "3\n-1\n");
+    EXPECT_EQ(back.out, "  no.   real\r\n 0      1.00000000\r\n 1      2.00000000\r\n\r\n");
+}
+
 #ifdef __linux__
 // An output that is not a regular file is written in place, not replaced
 // by a rename: a pipe stays a pipe, and the reader gets every byte.
@@ -593,6 +689,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"truncated_binary", "--binary", std::string(20, '\0'),
                  "the binary input is truncated: its 20 bytes are not whole pairs of float64 (16 bytes each)"},
         BadInput{"channel_of_text", "--channel 2", "1\n2\n", CHANNEL_OF_TEXT},
+        BadInput{"two_numbers_of_real_samples", "--real", "1\n2 3\n",
+                 "line 2 holds two numbers, and --real takes one real sample a line: '2 3'"},
+        BadInput{"truncated_real_binary", "--real --binary", std::string(12, '\0'),
+                 "the binary input is truncated: its 12 bytes are not whole float64 reals (8 bytes each)"},
+        BadInput{"a_spectrum_of_no_power_of_two", "--real --inverse", "1\n2\n3\n4\n",
+                 "--real --inverse takes the N/2 + 1 values of the spectrum of N real samples, N a power of two, and "
+                 "the input holds 4"},
+        BadInput{"fewer_samples_than_a_frame", "--frames 8", "1\n2\n3\n",
+                 "the input holds 3 samples, fewer than one frame of 8; --pad pads it with zeros to one"},
         // Bytes that are not printable are shown, not sent to the terminal.
         BadInput{"control_bytes", "", "\x1b[31m1\n", "line 1 is not one or two numbers: '\\x1b[31m1'"},
         BadInput{"gzip", "", std::string("\x1f\x8b\x08\x00\x00\x00", 6),
@@ -658,7 +763,20 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommand{"output_without_name", "-o", "option -o needs a file name"},
                     BadCommand{"value_for_a_flag", "--inverse=yes", "option --inverse takes no value"},
                     BadCommand{"channel_of_binary", "--binary --channel 2",
-                               "--channel is for audio files, not --binary input"}),
+                               "--channel is for audio files, not --binary input"},
+                    BadCommand{"window_unknown", "--window kaiser", "--window is hann, hamming or blackman, not 'kaiser'"},
+                    BadCommand{"window_of_the_inverse", "--inverse --window hann", "--window is for the forward transform"},
+                    BadCommand{"frames_not_a_power_of_two", "--frames 1000",
+                               "--frames needs a frame length that is a power of two from 1 to 2^27, not '1000'"},
+                    BadCommand{"hop_zero", "--frames 8 --hop 0", "--hop needs a number of samples from 1 to 2^27, not '0'"},
+                    BadCommand{"hop_without_frames", "--hop 4", "--hop needs --frames, the length of each frame"},
+                    BadCommand{"frames_of_the_inverse", "--inverse --frames 8", "--frames is for the forward transform"},
+                    BadCommand{"frames_and_all", "--all --frames 8", "--all is for one transform, not --frames"},
+                    BadCommand{"real_inverse_all", "--real --inverse --all", "--all with --real is for the forward transform"},
+                    BadCommand{"real_inverse_polar", "--real --inverse --polar",
+                               "--real --inverse writes real samples, which have no polar form"},
+                    BadCommand{"real_inverse_pad", "--real --inverse --pad",
+                               "--real --inverse takes the N/2 + 1 values of a spectrum, which --pad cannot make"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef __linux__

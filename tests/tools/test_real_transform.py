@@ -1,0 +1,121 @@
+# SPDX-License-Identifier: MIT
+"""fftdemo-transform --real against numpy: the bins and their hertz of a WAV
+file and of text, the windows against scipy's, and the way back through
+--real --inverse against numpy.fft.irfft.
+
+ctest runs it with FFTDEMO_TRANSFORM naming the tool; run alone:
+    FFTDEMO_TRANSFORM=build/fftdemo-transform /usr/bin/python3 -m unittest tests/tools/test_real_transform.py
+"""
+import os
+import subprocess
+import tempfile
+import unittest
+import wave
+
+try:
+    import numpy
+except ImportError:
+    numpy = None
+
+TOOL = os.environ.get("FFTDEMO_TRANSFORM")
+# The complex transform's bound on its error, relative to the largest
+# magnitude, is of the order of log2 N ulps; the comparisons allow more.
+TOLERANCE = 1e-12
+
+
+def run_tool(arguments, stdin=b""):
+    run = subprocess.run([TOOL] + arguments, input=stdin, capture_output=True)
+    if run.returncode != 0:
+        raise AssertionError(run.stderr.decode())
+    return run.stdout.decode()
+
+
+def parse_csv(text):
+    """The comment lines, the header and the rows of one CSV table."""
+    lines = text.splitlines()
+    comments = [line for line in lines if line.startswith("#")]
+    rows = [line for line in lines if line and not line.startswith("#")]
+    return comments, rows[0], numpy.array([[float(part) for part in row.split(",")] for row in rows[1:]])
+
+
+@unittest.skipIf(numpy is None, "numpy is missing (Debian's python3-numpy)")
+@unittest.skipIf(TOOL is None, "FFTDEMO_TRANSFORM does not name fftdemo-transform")
+class RealTransform(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        self.random = numpy.random.default_rng(26)
+
+    def expect_close(self, actual, expected):
+        scale = max(1.0, float(numpy.max(numpy.abs(expected))))
+        numpy.testing.assert_allclose(actual, expected, rtol=0, atol=TOLERANCE * scale)
+
+    def test_a_wav_files_bins_and_hertz_are_numpys(self):
+        if "audio" not in run_tool(["--version"]):
+            self.skipTest("this fftdemo-transform reads no audio (built without libsndfile)")
+        rate, size = 11025, 2048
+        samples = self.random.integers(-32768, 32768, size=(size, 2), dtype=numpy.int16)
+        path = os.path.join(self.folder.name, "two_channels.wav")
+        with wave.open(path, "wb") as audio:
+            audio.setnchannels(2)
+            audio.setsampwidth(2)
+            audio.setframerate(rate)
+            audio.writeframes(samples.tobytes())
+        comments, header, table = parse_csv(run_tool(["--real", "--channel", "2", "--format", "csv", path]))
+        self.assertEqual(comments, [f"# sample_rate {rate}", f"# real {size}"])
+        self.assertEqual(header, "index,re,im,hertz")
+        # libsndfile reads 16-bit samples as k / 32768.
+        expected = numpy.fft.rfft(samples[:, 1] / 32768.0)
+        self.assertEqual(len(table), size // 2 + 1)
+        numpy.testing.assert_array_equal(table[:, 0], numpy.arange(size // 2 + 1))
+        self.expect_close(table[:, 1] + 1j * table[:, 2], expected)
+        numpy.testing.assert_allclose(table[:, 3], numpy.fft.rfftfreq(size, 1 / rate), rtol=1e-15)
+
+    def test_text_of_every_size_gives_numpys_bins(self):
+        for size in (1, 2, 4, 8, 64, 1024, 1 << 14):
+            signal = self.random.uniform(-10, 10, size)
+            text = "".join(f"{value!r}\n" for value in signal).encode()
+            _, header, table = parse_csv(run_tool(["--real", "--format", "csv"], text))
+            self.assertEqual(header, "index,re,im")
+            self.expect_close(table[:, 1] + 1j * table[:, 2], numpy.fft.rfft(signal))
+
+    def test_the_inverse_is_numpys_irfft_and_goes_back_to_the_signal(self):
+        for size in (1, 2, 4, 16, 4096):
+            signal = self.random.uniform(-10, 10, size)
+            spectrum = numpy.fft.rfft(signal)
+            # numpy's irfft drops the imaginary parts of the first and the
+            # last bin; so does the engine.
+            spectrum[0] += 0.5j
+            spectrum[-1] += 0.25j
+            text = "".join(f"{value.real!r} {value.imag!r}\n" for value in spectrum).encode()
+            _, header, table = parse_csv(run_tool(["--real", "--inverse", "--format", "csv"], text))
+            self.assertEqual(header, "index,value")
+            self.assertEqual(len(table), size)
+            expected = numpy.fft.irfft(spectrum, size) if size > 1 else spectrum.real
+            self.expect_close(table[:, 1], expected)
+            self.expect_close(table[:, 1], signal)
+
+    def test_windows_and_frames_are_scipys_stft_frames(self):
+        try:
+            from scipy.signal import get_window
+        except ImportError:
+            self.skipTest("scipy is missing (Debian's python3-scipy)")
+        size, hop = 256, 64
+        signal = self.random.uniform(-1, 1, 1000)
+        text = "".join(f"{value!r}\n" for value in signal).encode()
+        for name in ("hann", "hamming", "blackman"):
+            output = run_tool(["--real", "--window", name, "--frames", str(size), "--hop", str(hop), "--format",
+                               "csv"], text)
+            tables = output.strip("\n").split("\n\n")
+            count = 1 + (len(signal) - size) // hop
+            self.assertEqual(len(tables), count)
+            self.assertIn(f"# frames {count} hop {hop}", tables[0])
+            window = get_window(name, size)  # periodic, as for spectra
+            for f, table in enumerate(tables):
+                _, _, values = parse_csv(table)
+                expected = numpy.fft.rfft(signal[f * hop:f * hop + size] * window)
+                self.expect_close(values[:, 1] + 1j * values[:, 2], expected)
+
+
+if __name__ == "__main__":
+    unittest.main()
