@@ -2,6 +2,13 @@
 # SPDX-License-Identifier: MIT
 """Draws fftdemo's tables: the signal, its magnitude spectrum and its phase.
 
+Also draws what fftdemo-transform --real and --frames write, which their
+first lines describe ("# real N", "# frames F hop H"): a one-sided spectrum
+against hertz (with --db in decibels) with its phase, and frames as a
+spectrogram, time against frequency with the magnitude in decibels as
+colour, on a logarithmic frequency axis with --log-frequency, and only the
+frequencies of --range LOW:HIGH.
+
 Reads the output of fftdemo or of fftdemo-transform, from a file or from
 standard input: the three tables of fftdemo and of fftdemo-transform --all,
 or the one table of fftdemo-transform alone (a spectrum, or with --polar
@@ -27,6 +34,8 @@ import re
 import sys
 import tempfile
 
+import spectra
+
 HEADER = "  no.   real\timaginary"
 CSV_HEADER = "index,re,im"
 CSV_POLAR_HEADER = "index,magnitude,phase"
@@ -42,6 +51,8 @@ FIELD_WIDTH = 14
 WIDTH_PX, HEIGHT_PX, DPI = 900, 1000, 100
 # Without the signal: the magnitude and the phase alone.
 TWO_PANELS_HEIGHT_PX = 680
+# A spectrogram: one panel.
+SPECTROGRAM_HEIGHT_PX = 600
 # Up to this many points a value is a stem; above, the values are a line.
 STEMS_MAX = 64
 # Above this many points the line goes through the least and the greatest
@@ -412,6 +423,12 @@ def draw(tables, output, sample_rate=None, decibels=False):
         else:
             axes.set_xlim(0, size * scale)
 
+    save(figure, output)
+
+
+def save(figure, output):
+    """Writes the figure into `output`, whole or not at all, and closes it."""
+    import matplotlib.pyplot as plt
     kind = "svg" if output.lower().endswith(".svg") else "png"
     folder = os.path.dirname(os.path.abspath(output))
     handle, temporary = tempfile.mkstemp(prefix=".plot_tables.", suffix="." + kind, dir=folder)
@@ -427,6 +444,50 @@ def draw(tables, output, sample_rate=None, decibels=False):
         if os.path.exists(temporary):
             os.remove(temporary)
         plt.close(figure)
+
+
+def figure_size(panels):
+    """Inches of a figure of so many panels, one above the other."""
+    heights = {1: SPECTROGRAM_HEIGHT_PX, 2: TWO_PANELS_HEIGHT_PX, 3: HEIGHT_PX}
+    return WIDTH_PX / DPI, heights[panels] / DPI
+
+
+def described(text):
+    """Whether the input's first lines describe one-sided spectra or frames."""
+    for line in text.split("\n"):
+        if not line.startswith("#"):
+            return False
+        if line.startswith(("# real ", "# frames ")):
+            return True
+    return False
+
+
+def draw_described(text, args):
+    """Reads and draws one-sided spectra or frames into args.output."""
+    import matplotlib
+    matplotlib.use("Agg")
+
+    def refuse(number, line, expected):
+        raise TableError(number, line, expected)
+    description, tables = spectra.read_tables(text, refuse)
+    if args.sample_rate:
+        description.sample_rate = args.sample_rate
+    if description.frames is not None:
+        figure = spectra.draw_spectrogram(description, tables, figure_size, args.log_frequency, args.range)
+    else:
+        figure = spectra.draw_one_sided(description, tables, figure_size, args.db)
+    save(figure, args.output)
+
+
+def frequency_range(text):
+    """LOW:HIGH, two numbers, the first below the second."""
+    try:
+        low, high = (float(part) for part in text.split(":"))
+    except ValueError:
+        raise argparse.ArgumentTypeError(f"'{text}' is not LOW:HIGH") from None
+    if not (math.isfinite(low) and math.isfinite(high) and 0 <= low < high):
+        raise argparse.ArgumentTypeError(f"'{text}': LOW:HIGH with 0 <= LOW < HIGH")
+    return low, high
 
 
 def fail(message):
@@ -446,6 +507,10 @@ def main(argv=None):
                         help="the sample rate: the axes in seconds and hertz (an input's own "
                              "'# sample_rate' line gives it too)")
     parser.add_argument("--db", action="store_true", help="the magnitude in decibels")
+    parser.add_argument("--log-frequency", action="store_true",
+                        help="a spectrogram's frequency axis logarithmic")
+    parser.add_argument("--range", type=frequency_range, metavar="LOW:HIGH",
+                        help="the frequencies that a spectrogram shows, in hertz (in bins without a rate)")
     args = parser.parse_args(argv)
     if args.output is None:
         parser.error("-o/--output is missing: the picture to write")
@@ -481,6 +546,14 @@ def main(argv=None):
         line = data[:error.start].count(b"\n") + 1
         return fail(f"line {line}: a byte that is not ASCII: expected fftdemo's tables")
 
+    if described(text):
+        try:
+            draw_described(text, args)
+        except (TableError, ValueError) as error:
+            return fail(str(error))
+        except OSError as error:
+            return fail(f"{args.output}: cannot write it: {error.strerror}")
+        return 0
     try:
         tables = parse_tables(text)
     except TableError as error:

@@ -340,5 +340,91 @@ class AnyLength(unittest.TestCase):
                 self.assertEqual(png_size(output), (900, 1000))
 
 
+TRANSFORM_RUNS_HERE = bool(os.environ.get("FFTDEMO_TRANSFORM") and
+                           (os.name == "nt" or not os.environ["FFTDEMO_TRANSFORM"].endswith(".exe")))
+
+
+def chirp(count, rate):
+    """A sweep from rate / 64 to rate / 4, one sample a line."""
+    phase = [2 * math.pi * (rate / 64 * t + (rate / 4 - rate / 64) * t * t / 2)
+             for t in (k / rate / (count / rate) for k in range(count))]
+    return "".join(f"{math.sin(p * count / rate):.17g}\n" for p in phase).encode()
+
+
+@unittest.skipUnless(TRANSFORM_RUNS_HERE, "FFTDEMO_TRANSFORM names no fftdemo-transform that runs here")
+class OneSidedAndFrames(unittest.TestCase):
+    """fftdemo-transform --real and --frames drawn: a one-sided spectrum, a
+    spectrogram, and their tables read back."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+
+    def transform(self, arguments, samples):
+        tool = subprocess.run([os.environ["FFTDEMO_TRANSFORM"]] + arguments, input=samples, capture_output=True)
+        self.assertEqual(tool.returncode, 0, tool.stderr)
+        return tool.stdout
+
+    def draw(self, output_of_the_tool, arguments=()):
+        picture = os.path.join(self.folder.name, "picture.png")
+        run = run_tool(["-o", picture] + list(arguments), stdin=output_of_the_tool)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stderr, b"")
+        return png_size(picture)
+
+    def test_a_one_sided_spectrum_draws_in_either_form_with_or_without_its_signal(self):
+        samples = chirp(4096, 8000)
+        for arguments, height in ((["--format", "csv"], 680), (["--format", "table"], 680),
+                                  (["--polar", "--format", "csv"], 680), (["--all", "--format", "table"], 1000),
+                                  (["--all", "--format", "csv", "--sample-rate", "8000"], 1000)):
+            with self.subTest(arguments):
+                self.assertEqual(self.draw(self.transform(["--real"] + arguments, samples), ["--db"]), (900, height))
+
+    def test_the_tables_read_back_as_the_tool_wrote_them(self):
+        out = self.transform(["--real", "--frames", "8", "--hop", "4", "--sample-rate", "100", "--format", "csv"],
+                             b"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n")
+        description, tables = plot_tables.spectra.read_tables(out.decode("ascii"), self.fail)
+        self.assertEqual((description.sample_rate, description.real_size, description.frames, description.hop),
+                         (100, 8, 2, 4))
+        self.assertEqual([kind for kind, _ in tables], ["complex", "complex"])
+        self.assertEqual([row for row in tables[1][1]][0], [68.0, 0.0])  # 5 + 6 + ... + 12
+        self.assertEqual(len(tables[0][1]), 5)
+
+    def test_a_spectrogram_draws_on_either_frequency_axis_and_in_a_range(self):
+        out = self.transform(["--real", "--window", "hann", "--frames", "256", "--hop", "64", "--sample-rate",
+                              "8000", "--format", "csv"], chirp(8192, 8000))
+        for arguments in ([], ["--log-frequency"], ["--log-frequency", "--range", "100:2000"]):
+            with self.subTest(arguments):
+                self.assertEqual(self.draw(out, arguments), (900, 600))
+
+    def test_more_frames_and_bins_than_pixels_are_pooled_to_their_peaks(self):
+        image = [[0.0] * 4000 for _ in range(3)]
+        image[1][3999] = 5.0
+        import numpy
+        pooled, steps = plot_tables.spectra.pooled(numpy.array(image))
+        self.assertEqual(steps, [1, 4])
+        self.assertEqual(pooled.shape, (3, 1000))
+        self.assertEqual(pooled[1][999], 5.0)
+        # Frames of complex samples, 2^16 frames of 4: every one of them in
+        # the picture's cells.
+        out = self.transform(["--frames", "4", "--format", "csv"], b"1\n" * (1 << 16))
+        self.assertEqual(self.draw(out), (900, 600))
+
+    def test_tables_that_differ_from_their_description_are_refused_in_one_line(self):
+        out = self.transform(["--real", "--frames", "8", "--format", "csv"], b"1\n" * 16).decode("ascii")
+        cases = [(out.replace("# frames 2", "# frames 3"), b"the tables: expected 3 tables, one a frame, not 2"),
+                 (out.replace("# real 8", "# real 16"), b"the tables: expected frames of 9 rows each"),
+                 (out.replace("4,0,0\n", "4,0\n", 1), b"line 8: '4,0': expected row 4 of table 1"),
+                 (out.replace("# real 8", "# real eight"), b"line 1: '# real eight': expected '# sample_rate R'")]
+        for text, message in cases:
+            with self.subTest(message):
+                picture = os.path.join(self.folder.name, "refused.png")
+                run = run_tool(["-o", picture], stdin=text.encode())
+                self.assertEqual(run.returncode, 1)
+                self.assertTrue(run.stderr.startswith(b"plot_tables.py: " + message), run.stderr)
+                self.assertEqual(run.stderr.count(b"\n"), 1)
+                self.assertFalse(os.path.exists(picture))
+
+
 if __name__ == "__main__":
     unittest.main()
