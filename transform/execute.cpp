@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "transform/kernels/kernel.h"
-#include "transform/real_split.h"
 #include "transform/thread_pool.h"
 
 namespace transform_execute {
@@ -174,7 +173,7 @@ void run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in
     });
     run_many(*plan.half, out, count, out_distance, FFT_FORWARD, threads);
     for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
-        for (std::size_t k = first; k < first + n; ++k) transform_real::split_forward(plan.split, out + k * out_distance, half);
+        for (std::size_t k = first; k < first + n; ++k) plan.kernel->split_forward(plan.split, out + k * out_distance, half);
     });
 }
 
@@ -191,7 +190,7 @@ void run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t i
     auto* const values = reinterpret_cast<Complex*>(out);
     for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
         for (std::size_t k = first; k < first + n; ++k) {
-            transform_real::split_inverse(plan.split, in + k * in_distance,
+            plan.kernel->split_inverse(plan.split, in + k * in_distance,
                                           reinterpret_cast<Complex*>(out + k * out_distance), half);
         }
     });

@@ -46,7 +46,7 @@ struct fftdemo_plan {
     void* memory;                             // the allocation that holds it all
     // A real plan of N points (kind Real): the complex plan of N/2 points
     // that it runs, and the split step's twiddles W[0] to W[N/2 - 1]
-    // (real_split.h); null for one point, and in a complex plan.
+    // (kernels/split_lanes.h); null for one point, and in a complex plan.
     const fftdemo_plan* half;
     const Complex* split;
 };

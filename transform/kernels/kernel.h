@@ -12,8 +12,8 @@
 //
 // Each kind of transform of the schedule (schedule.h) is a body here and an
 // entry of the execute layer. The complex kind's bodies are below; the real
-// kind runs the complex kind at half the size, and its split step is a
-// plain loop of the execute layer's (real_split.h) until it has a body here.
+// kind runs the complex kind at half the size, and its split step
+// (split_lanes.h) in the kernel's own vectors.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +63,12 @@ struct Kernel {
                       double sine_factor);
     // Together, splits level by level, then the blocks, then the last pass,
     // they are the same operations as the transform.
+
+    // The real kind's split step, forward in place (Z[0] to Z[M-1] at
+    // `data` to X[0] to X[M]) and inverse (X at `in` to Z at `out`), with the
+    // twiddles W[0] to W[M-1].
+    void (*split_forward)(const Complex* twiddles, Complex* data, std::size_t half);
+    void (*split_inverse)(const Complex* twiddles, const Complex* in, Complex* out, std::size_t half);
 };
 
 }  // namespace transform_kernels

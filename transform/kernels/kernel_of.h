@@ -20,6 +20,7 @@
 #include "transform/kernels/last_pass.h"
 #include "transform/kernels/passes.h"
 #include "transform/kernels/scalar_lanes.h"
+#include "transform/kernels/split_lanes.h"
 #include "transform/kernels/straight_line.h"
 #include "transform/plan.h"
 
@@ -161,6 +162,12 @@ void fill_extra(const Complex* table, unsigned log2_size, void* extra) {
     }
 }
 
+// The split step's values of k side by side: as many as the lanes, which
+// hold one part of WIDTH values a register, and at least two, which every
+// processor's vectors hold.
+template <Lanes L>
+constexpr unsigned SPLIT_WIDTH = L::WIDTH < 2 ? 2 : L::WIDTH;
+
 // The kernel of lanes L; of Across where it runs small transforms side by
 // side, and of Narrow where it has narrower lanes for the small sizes.
 template <Lanes L, class Across = NoAcross, Lanes Narrow = ScalarLanes>
@@ -176,7 +183,9 @@ constexpr transform_kernels::Kernel kernel_of(const char* name, bool (*runs_here
             batch_of<L, Across, Narrow>,
             split_columns<L>,
             finish_block<L>,
-            last_pass_part<L>};
+            last_pass_part<L>,
+            SplitLoops<SPLIT_WIDTH<L>>::forward,
+            SplitLoops<SPLIT_WIDTH<L>>::inverse};
 }
 
 // For kernels that run wherever they are built, and are taken there.

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+// The split step of the real-input transform. Its bits are the real
+// transform's definition, the same on every kernel, written here once as a
+// plain loop:
+//
+// The N real values x are taken as M = N/2 complex values
+// z[k] = x[2k] + i*x[2k+1], whose complex transform Z the engine computes;
+// the split makes X[0] to X[M] of x from Z, and the inverse split makes Z
+// back from X. With W[k] = twiddle(k, log2 N) = (c, s), the cosine and sine
+// of 2*pi*k/N (the N-point table's values), in this order of operations:
+//
+//   forward, X[0] = (Z[0].re + Z[0].im, 0), X[M] = (Z[0].re - Z[0].im, 0),
+//   and for k = 1 to M - 1, with A = Z[k] and B = Z[M - k]:
+//     sr = A.re + B.re   si = A.im - B.im   dr = A.re - B.re   di = A.im + B.im
+//     X[k].re = 0.5 * ((sr + c*di) - s*dr)
+//     X[k].im = 0.5 * ((si - c*dr) - s*di)
+//
+//   inverse, with the imaginary parts of X[0] and X[M] taken as zero:
+//     Z[0] = (0.5 * (X[0].re + X[M].re), 0.5 * (X[0].re - X[M].re)),
+//   and for k = 1 to M - 1, with A = X[k] and B = X[M - k]:
+//     sr = A.re + B.re   si = A.im - B.im   dr = A.re - B.re   di = A.im + B.im
+//     Z[k].re = 0.5 * ((sr - c*di) - s*dr)
+//     Z[k].im = 0.5 * ((si + c*dr) - s*di)
+//   and then the complex inverse of Z, divided by M: x, divided by N in all.
+//
+// Each kernel runs the loop in its own vectors: W values of k at a time side
+// by side in the lanes of the compiler's vectors of W doubles, real parts
+// apart from imaginary ones. Each lane runs exactly the loop's operations on
+// its own k, so the bits are the loop's at every W. The values of M - k run downwards: they are
+// loaded as W values below M - k and reversed in the register.
+// This header is included by each kernel's own source file only.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
+#include "transform/fft.h"
+
+namespace {
+
+template <unsigned W>
+struct SplitLoops {
+    // The loop's values for one k, with A = Z[k] (X[k]), B = Z[M - k].
+    static Complex forward_value(const Complex& a, const Complex& b, const Complex& w) {
+        const double sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
+        return {0.5 * ((sr + w.re * di) - w.im * dr), 0.5 * ((si - w.re * dr) - w.im * di)};
+    }
+    static Complex inverse_value(const Complex& a, const Complex& b, const Complex& w) {
+        const double sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
+        return {0.5 * ((sr - w.re * di) - w.im * dr), 0.5 * ((si + w.re * dr) - w.im * di)};
+    }
+
+#if defined(__GNUC__)
+    typedef double Reals __attribute__((vector_size(W * sizeof(double))));
+    struct Split {
+        Reals re, im;
+    };
+
+    template <class Index>
+    [[gnu::always_inline]] static Reals shuffle(const Reals& a, const Reals& b, Index) {
+        return [&]<std::size_t... K>(std::index_sequence<K...>) {
+            return __builtin_shufflevector(a, b, Index::template at<static_cast<unsigned>(K)>...);
+        }(std::make_index_sequence<W>{});
+    }
+    // Lane k of the result: lane 2k (EVEN) or 2k + 1 (ODD) of a and b
+    // together; REVERSED, lane W - 1 - k of a.
+    struct Even {
+        template <unsigned K> static constexpr unsigned at = 2 * K;
+    };
+    struct Odd {
+        template <unsigned K> static constexpr unsigned at = 2 * K + 1;
+    };
+    struct Reversed {
+        template <unsigned K> static constexpr unsigned at = W - 1 - K;
+    };
+    // Lane k of the result: value k / 2 of a and b, its real part where k is
+    // even (LOW: of the first W / 2 values, HIGH: of the others).
+    struct Low {
+        template <unsigned K> static constexpr unsigned at = K % 2 == 0 ? K / 2 : W + K / 2;
+    };
+    struct High {
+        template <unsigned K> static constexpr unsigned at = K % 2 == 0 ? W / 2 + K / 2 : W + W / 2 + K / 2;
+    };
+
+    [[gnu::always_inline]] static Reals load_reals(const double* p) {
+        Reals r;
+        std::memcpy(&r, p, sizeof r);
+        return r;
+    }
+    [[gnu::always_inline]] static void store_reals(double* p, const Reals& r) { std::memcpy(p, &r, sizeof r); }
+
+    // Values p[0] to p[W - 1]; and p[0], p[-1], ... p[1 - W], in that order.
+    [[gnu::always_inline]] static Split load(const Complex* p) {
+        const Reals low = load_reals(&p[0].re), high = load_reals(&p[W / 2].re);
+        return {shuffle(low, high, Even{}), shuffle(low, high, Odd{})};
+    }
+    [[gnu::always_inline]] static Split load_down(const Complex* p) {
+        const Split up = load(p + 1 - W);
+        return {shuffle(up.re, up.re, Reversed{}), shuffle(up.im, up.im, Reversed{})};
+    }
+    [[gnu::always_inline]] static void store(Complex* p, const Split& v) {
+        store_reals(&p[0].re, shuffle(v.re, v.im, Low{}));
+        store_reals(&p[W / 2].re, shuffle(v.re, v.im, High{}));
+    }
+    [[gnu::always_inline]] static void store_down(Complex* p, const Split& v) {
+        store(p + 1 - W, {shuffle(v.re, v.re, Reversed{}), shuffle(v.im, v.im, Reversed{})});
+    }
+
+    [[gnu::always_inline]] static Split forward_values(const Split& a, const Split& b, const Split& w) {
+        const Reals sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
+        return {0.5 * ((sr + w.re * di) - w.im * dr), 0.5 * ((si - w.re * dr) - w.im * di)};
+    }
+    [[gnu::always_inline]] static Split inverse_values(const Split& a, const Split& b, const Split& w) {
+        const Reals sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
+        return {0.5 * ((sr - w.re * di) - w.im * dr), 0.5 * ((si + w.re * dr) - w.im * di)};
+    }
+#endif
+
+    // X from Z in place; k and M - k are taken together.
+    static void forward(const Complex* twiddles, Complex* data, std::size_t half) {
+        const Complex first = data[0];
+        data[0] = {first.re + first.im, 0.0};
+        data[half] = {first.re - first.im, 0.0};
+        std::size_t k = 1, m = half - 1;
+#if defined(__GNUC__)
+        // k to k + W - 1 against m down to m - W + 1, while the two stay apart.
+        for (; k + 2 * W - 1 <= m; k += W, m -= W) {
+            const Split a = load(data + k);
+            const Split b = load_down(data + m);
+            store(data + k, forward_values(a, b, load(twiddles + k)));
+            store_down(data + m, forward_values(b, a, load_down(twiddles + m)));
+        }
+#endif
+        for (; k <= m; ++k, --m) {
+            const Complex a = data[k];
+            const Complex b = data[m];
+            data[k] = forward_value(a, b, twiddles[k]);
+            if (m != k) data[m] = forward_value(b, a, twiddles[m]);
+        }
+    }
+
+    // Z[0] to Z[M - 1] at `out` from X[0] to X[M] at `in`.
+    static void inverse(const Complex* twiddles, const Complex* in, Complex* out, std::size_t half) {
+        out[0] = {0.5 * (in[0].re + in[half].re), 0.5 * (in[0].re - in[half].re)};
+        std::size_t k = 1;
+#if defined(__GNUC__)
+        for (; k + W <= half; k += W) {
+            store(out + k, inverse_values(load(in + k), load_down(in + half - k), load(twiddles + k)));
+        }
+#endif
+        for (; k < half; ++k) out[k] = inverse_value(in[k], in[half - k], twiddles[k]);
+    }
+};
+
+}  // namespace
