@@ -15,6 +15,7 @@
 #include "fftdemo.h"
 #include "bit_oracle.h"
 #include "long_double_fft.h"
+#include "real_oracle.h"
 #include "test_inputs.h"
 
 namespace {
@@ -76,13 +77,56 @@ bool check(unsigned log2_size, int direction) {
     return true;
 }
 
+// The real transform of 2^log2_size random reals forward, and of its
+// spectrum back, on one thread and on four, each bit for bit against the
+// real oracle.
+bool check_real(unsigned log2_size) {
+    const std::size_t n = std::size_t{1} << log2_size, bins = n / 2 + 1;
+    const std::vector<double> x = reals_of(Input::Random, n, 3 * log2_size);
+    fftdemo_plan* plan = nullptr;
+    const int status = fftdemo_plan_create_real(&plan, n);
+    if (status != FFTDEMO_OK) {
+        std::fprintf(stderr, "large_size_check: real 2^%u: %s\n", log2_size, fftdemo_status_text(status));
+        return false;
+    }
+    std::vector<Complex> spectrum(bins);
+    std::vector<double> back(n);
+    const std::vector<Complex> expected = oracle_forward(x);
+    const std::vector<double> expected_back = oracle_inverse(expected);
+    bool same = true;
+    for (unsigned threads : {1u, 4u}) {
+        fftdemo_real_forward_many(plan, x.data(), n, reinterpret_cast<fftdemo_complex*>(spectrum.data()), bins, 1,
+                                  threads);
+        std::size_t where = 0;
+        if (!same_bits(spectrum, expected, &where)) {
+            std::fprintf(stderr, "large_size_check: real 2^%u forward, %u threads: bin %zu differs from the oracle's\n",
+                         log2_size, threads, where);
+            same = false;
+            break;
+        }
+        fftdemo_real_inverse_many(plan, reinterpret_cast<const fftdemo_complex*>(expected.data()), bins, back.data(), n,
+                                  1, threads);
+        if (std::memcmp(back.data(), expected_back.data(), n * sizeof(double)) != 0) {
+            std::fprintf(stderr, "large_size_check: real 2^%u inverse, %u threads: differs from the oracle's\n",
+                         log2_size, threads);
+            same = false;
+            break;
+        }
+        std::printf("2^%u real, %u thread%s: forward and inverse the oracle's bits\n", log2_size, threads, threads == 1 ? "" : "s");
+        std::fflush(stdout);
+    }
+    fftdemo_plan_destroy(plan);
+    return same;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         std::printf("usage: large_size_check LOG2_SIZE...   (1 to 30; 2^27 needs about 9 GB of memory)\n"
                     "Checks forward and inverse transforms of random data at each size: the plain loop's\n"
-                    "bits, and up to 2^24 the error against a long double transform.\n");
+                    "bits, and up to 2^24 the error against a long double transform; and the real transform\n"
+                    "of random reals at each size, forward and inverse on 1 and 4 threads, against its oracle.\n");
         return argc < 2 ? 2 : 0;
     }
     std::vector<unsigned> sizes;
@@ -98,6 +142,7 @@ int main(int argc, char** argv) {
         for (int direction : {FFTDEMO_FORWARD, FFTDEMO_INVERSE}) {
             if (!check(log2_size, direction)) return 1;
         }
+        if (!check_real(log2_size)) return 1;
     }
     std::printf("large_size_check: every size gave the plain loop's bits\n");
     return 0;

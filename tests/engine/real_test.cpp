@@ -19,73 +19,11 @@
 #include "fftdemo.h"
 #include "kernel_plans.h"
 #include "long_double_dft.h"
+#include "real_oracle.h"
 #include "same_bits.h"
 #include "transform/execute.h"
 
 namespace {
-
-// W[k] as the split step takes it: entry k of the N-point table in the
-// order of its angles, the entry whose reversed index is k.
-Complex split_twiddle(const std::vector<Complex>& table, std::size_t k, unsigned log2_size) {
-    return table[reference_bit_reverse(k, log2_size) / 2];
-}
-
-// The definition, written out: z, its complex transform by the plain loop,
-// then the split.
-std::vector<Complex> oracle_forward(const std::vector<double>& x) {
-    const std::size_t n = x.size();
-    if (n == 1) return {{x[0], 0.0}};
-    const unsigned log2_size = static_cast<unsigned>(std::log2(static_cast<double>(n)));
-    const std::size_t half = n / 2;
-    std::vector<Complex> z(half);
-    for (std::size_t k = 0; k < half; ++k) z[k] = {x[2 * k], x[2 * k + 1]};
-    const std::vector<Complex> half_table = table_of(log2_size - 1);
-    reference_transform(log2_size - 1, half_table.data(), z.data(), FFT_FORWARD);
-    const std::vector<Complex> table = table_of(log2_size);
-    std::vector<Complex> spectrum(half + 1);
-    spectrum[0] = {z[0].re + z[0].im, 0.0};
-    spectrum[half] = {z[0].re - z[0].im, 0.0};
-    for (std::size_t k = 1; k < half; ++k) {
-        const Complex a = z[k];
-        const Complex b = z[half - k];
-        const Complex w = split_twiddle(table, k, log2_size);
-        const double sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
-        spectrum[k] = {0.5 * ((sr + w.re * di) - w.im * dr), 0.5 * ((si - w.re * dr) - w.im * di)};
-    }
-    return spectrum;
-}
-
-std::vector<double> oracle_inverse(const std::vector<Complex>& spectrum) {
-    const std::size_t half = spectrum.size() - 1;
-    if (half == 0) return {spectrum[0].re};
-    const std::size_t n = 2 * half;
-    const unsigned log2_size = static_cast<unsigned>(std::log2(static_cast<double>(n)));
-    const std::vector<Complex> table = table_of(log2_size);
-    std::vector<Complex> z(half);
-    z[0] = {0.5 * (spectrum[0].re + spectrum[half].re), 0.5 * (spectrum[0].re - spectrum[half].re)};
-    for (std::size_t k = 1; k < half; ++k) {
-        const Complex a = spectrum[k];
-        const Complex b = spectrum[half - k];
-        const Complex w = split_twiddle(table, k, log2_size);
-        const double sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
-        z[k] = {0.5 * ((sr - w.re * di) - w.im * dr), 0.5 * ((si + w.re * dr) - w.im * di)};
-    }
-    const std::vector<Complex> half_table = table_of(log2_size - 1);
-    reference_transform(log2_size - 1, half_table.data(), z.data(), FFT_INVERSE);
-    std::vector<double> x(n);
-    for (std::size_t k = 0; k < half; ++k) {
-        x[2 * k] = z[k].re;
-        x[2 * k + 1] = z[k].im;
-    }
-    return x;
-}
-
-std::vector<double> reals_of(Input kind, std::size_t n, unsigned seed) {
-    const std::vector<Complex> pairs = make_input(kind, (n + 1) / 2, seed);
-    std::vector<double> x(n);
-    for (std::size_t k = 0; k < n; ++k) x[k] = k % 2 == 0 ? pairs[k / 2].re : pairs[k / 2].im;
-    return x;
-}
 
 bool same_reals(const std::vector<double>& a, const std::vector<double>& b, std::size_t* where) {
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -219,6 +157,31 @@ TEST(RealTransform, StaysCloseToTheLongDoubleTransform) {
 
 // The imaginary parts of X[0] and X[N/2] are taken as zero, as numpy's
 // irfft takes them.
+// The sizes that the documentation writes out, each value as it says.
+TEST(RealTransform, OneTwoAndFourPointsAreAsWrittenOut) {
+    struct Case {
+        std::vector<double> x;
+        std::vector<Complex> expected;
+    };
+    // The table's cosine of 2 pi / 4, of the double nearest pi / 2: not 0.
+    const double c = split_twiddle(table_of(2), 1, 2).re;
+    ASSERT_NE(c, 0.0);
+    const double a = 1.0 - 3.0, b = 2.0 - 5.0;
+    for (const Case& test : {Case{{7.0}, {{7.0, 0.0}}}, Case{{7.0, 2.5}, {{9.5, 0.0}, {4.5, 0.0}}},
+                             Case{{1.0, 2.0, 3.0, 5.0}, {{11.0, 0.0}, {0.5 * ((a + a) + c * (b + b)), -b}, {-3.0, 0.0}}}}) {
+        fftdemo_plan* plan = nullptr;
+        ASSERT_EQ(fftdemo_plan_create_real(&plan, test.x.size()), FFTDEMO_OK);
+        std::vector<Complex> spectrum(test.x.size() / 2 + 1);
+        ASSERT_EQ(fftdemo_real_forward(plan, test.x.data(), reinterpret_cast<fftdemo_complex*>(spectrum.data())),
+                  FFTDEMO_OK);
+        fftdemo_plan_destroy(plan);
+        for (std::size_t k = 0; k < spectrum.size(); ++k) {
+            EXPECT_TRUE(same_bits(spectrum[k].re, test.expected[k].re) && same_bits(spectrum[k].im, test.expected[k].im))
+                << "N " << test.x.size() << ", X[" << k << "] = (" << spectrum[k].re << ", " << spectrum[k].im << ")";
+        }
+    }
+}
+
 TEST(RealTransform, TheInverseTakesTheImaginaryPartsOfTheEndsAsZero) {
     const std::size_t n = 16;
     fftdemo_plan* created = nullptr;

@@ -95,6 +95,31 @@ class RealTransform(unittest.TestCase):
             self.expect_close(table[:, 1], expected)
             self.expect_close(table[:, 1], signal)
 
+    def test_the_error_against_numpy_is_within_the_complex_transforms_bound(self):
+        # The relative RMS error, as the complex transform's tests measure
+        # it, within their bound of 2 epsilon log2 N, forward and back.
+        epsilon = numpy.finfo(float).eps
+        for log2_size in range(1, 21):
+            size = 1 << log2_size
+            signal = self.random.uniform(-1, 1, size)
+            path = os.path.join(self.folder.name, "signal.bin")
+            signal.astype("<f8").tofile(path)
+            spectrum = numpy.frombuffer(subprocess.run(
+                [TOOL, "--real", "--binary", "--format", "binary", path], capture_output=True, check=True).stdout,
+                dtype="<c16")
+            expected = numpy.fft.rfft(signal)
+            bound = 2 * epsilon * log2_size
+            error = numpy.linalg.norm(spectrum - expected) / numpy.linalg.norm(expected)
+            self.assertLessEqual(error, bound, f"forward, N = {size}")
+            spectrum_path = os.path.join(self.folder.name, "spectrum.bin")
+            expected.astype("<c16").tofile(spectrum_path)
+            back = numpy.frombuffer(subprocess.run(
+                [TOOL, "--real", "--inverse", "--binary", "--format", "binary", spectrum_path], capture_output=True,
+                check=True).stdout, dtype="<f8")
+            expected_back = numpy.fft.irfft(expected, size)
+            error = numpy.linalg.norm(back - expected_back) / numpy.linalg.norm(expected_back)
+            self.assertLessEqual(error, bound, f"inverse, N = {size}")
+
     def test_windows_and_frames_are_scipys_stft_frames(self):
         try:
             from scipy.signal import get_window
