@@ -7,7 +7,9 @@
 //
 //   --chained  one transform at a time, out of place, called back to back
 //              on the same arrays: in cache for the small sizes, out of it
-//              for the large ones; forward and inverse, 2^10 to 2^24.
+//              for the large ones; forward and inverse, 2^10 to 2^24; and in
+//              place (a forward and an inverse, halved) against the complex
+//              transform.
 //   --batches  batches of 64 KiB and 16 MiB of reals, 16 to 32768 points,
 //              the engine's fftdemo_real_forward_many on one thread against
 //              one fftw_plan_many_dft_r2c over the batch.
@@ -117,8 +119,8 @@ bool all_finite = true;
 void run_chained(const Options& options) {
     std::printf("\n## chained, out of place: FFTW_MEASURE r2c/c2r time over the engine's; the engine's complex "
                 "transform of N over its real one\n");
-    std::printf("%6s %11s %11s %20s %20s %20s %20s\n", "log2N", "real_us", "inverse_us", "vs_r2c", "vs_c2r",
-                "vs_complex", "inverse_vs_complex");
+    std::printf("%6s %11s %11s %20s %20s %20s %20s %20s\n", "log2N", "real_us", "inverse_us", "vs_r2c", "vs_c2r",
+                "vs_complex", "inverse_vs_complex", "in_place_vs_complex");
     for (unsigned log2_size = std::max(options.first, 1u); log2_size <= options.last; ++log2_size) {
         const std::size_t n = std::size_t{1} << log2_size, bins = n / 2 + 1;
         std::fprintf(stderr, "real_bench: chained, 2^%u points\n", log2_size);
@@ -143,7 +145,13 @@ void run_chained(const Options& options) {
         // The inverse's input is restored before each call: c2r overwrites it.
         const auto restore_spectrum = [&] { std::memcpy(spectrum, spectrum_input.data(), bins * sizeof(fftw_complex)); };
         const std::size_t calls = calls_for(n);
-        std::vector<double> vs_r2c, vs_c2r, vs_complex, inverse_vs_complex, real_times, inverse_times;
+        std::vector<double> vs_r2c, vs_c2r, vs_complex, inverse_vs_complex, in_place_vs_complex, real_times,
+            inverse_times;
+        // In place: FFTW's padded layout, the reals in the first N doubles of
+        // the N/2 + 1 complex values.
+        std::vector<fftdemo_complex> padded(bins);
+        auto* padded_reals = reinterpret_cast<double*>(padded.data());
+        std::memcpy(padded_reals, input.data(), n * sizeof(double));
         for (int round = 0; round < options.rounds; ++round) {
             std::memcpy(reals, input.data(), n * sizeof(double));
             const double engine = best_call([&] { fftdemo_real_forward(real_plan, reals, engine_spectrum); }, calls);
@@ -165,6 +173,13 @@ void run_chained(const Options& options) {
                 fftdemo_transform(complex_plan, engine_complex, direction);
                 direction = -direction;
             }, calls);
+            // Forward and back, so that the values stay the input's.
+            const double in_place = best_call([&] {
+                fftdemo_real_forward(real_plan, padded_reals, padded.data());
+                fftdemo_real_inverse(real_plan, padded.data(), padded_reals);
+            }, calls);
+            all_finite = all_finite && finite_and_normal(padded_reals, n);
+            in_place_vs_complex.push_back(complex / (in_place / 2));
             real_times.push_back(engine);
             inverse_times.push_back(engine_inverse - restoring);
             vs_r2c.push_back(fftw / engine);
@@ -172,9 +187,10 @@ void run_chained(const Options& options) {
             vs_complex.push_back(complex / engine);
             inverse_vs_complex.push_back(complex / (engine_inverse - restoring));
         }
-        std::printf("%6u %11.3f %11.3f %20s %20s %20s %20s\n", log2_size, median(real_times) * 1e6,
+        std::printf("%6u %11.3f %11.3f %20s %20s %20s %20s %20s\n", log2_size, median(real_times) * 1e6,
                     median(inverse_times) * 1e6, shown(spread_of(vs_r2c)).c_str(), shown(spread_of(vs_c2r)).c_str(),
-                    shown(spread_of(vs_complex)).c_str(), shown(spread_of(inverse_vs_complex)).c_str());
+                    shown(spread_of(vs_complex)).c_str(), shown(spread_of(inverse_vs_complex)).c_str(),
+                    shown(spread_of(in_place_vs_complex)).c_str());
         std::fflush(stdout);
         fftw_destroy_plan(r2c);
         fftw_destroy_plan(c2r);

@@ -51,8 +51,10 @@ bool addressable(const fftdemo_complex* data, std::size_t count, std::size_t dis
 bool is_real(const fftdemo_plan* plan) { return plan->schedule.kind == transform_plan::Kind::Real; }
 
 // Whether a real batch's two sides are sound: neither null, distances at
-// least their sizes, every byte addressable, and no byte of the one among
-// the other's, so that the input is never written.
+// least their sizes, every byte addressable, and either no byte of the one
+// among the other's, so that the input is never written, or in place: both
+// at one address and (where there are several arrays) as many bytes apart,
+// each array of the complex side holding the real one.
 bool real_sides_sound(const void* in, std::size_t in_distance, std::size_t in_size, std::size_t in_value,
                       const void* out, std::size_t out_distance, std::size_t out_size, std::size_t out_value,
                       std::size_t count) {
@@ -62,6 +64,7 @@ bool real_sides_sound(const void* in, std::size_t in_distance, std::size_t in_si
     if (in_bytes == 0 || out_bytes == 0) return false;
     const auto in_at = reinterpret_cast<std::uintptr_t>(in);
     const auto out_at = reinterpret_cast<std::uintptr_t>(out);
+    if (in_at == out_at) return count == 1 || in_distance * in_value == out_distance * out_value;
     // The last byte of each, which batch_bytes has found addressable.
     return in_at + (in_bytes - 1) < out_at || out_at + (out_bytes - 1) < in_at;
 }

@@ -164,13 +164,15 @@ void run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in
         for (std::size_t k = 0; k < count; ++k) out[k * out_distance] = {in[k * in_distance], 0.0};
         return;
     }
-    // z[k] = x[2k] + i x[2k+1] is the reals' own layout: copied, it is the
-    // complex transform's input.
-    for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
-        for (std::size_t k = first; k < first + n; ++k) {
-            std::memcpy(out + k * out_distance, in + k * in_distance, plan.size * sizeof(double));
-        }
-    });
+    // z[k] = x[2k] + i x[2k+1] is the reals' own layout: copied, unless it is
+    // there already (in place), it is the complex transform's input.
+    if (static_cast<const void*>(in) != out) {
+        for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
+            for (std::size_t k = first; k < first + n; ++k) {
+                std::memcpy(out + k * out_distance, in + k * in_distance, plan.size * sizeof(double));
+            }
+        });
+    }
     run_many(*plan.half, out, count, out_distance, FFT_FORWARD, threads);
     for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
         for (std::size_t k = first; k < first + n; ++k) plan.kernel->split_forward(plan.split, out + k * out_distance, half);

@@ -40,6 +40,40 @@ using RealPlan = KernelPlan;
 
 class EveryRealSize : public testing::TestWithParam<unsigned> {};
 
+// In place, FFTW's padded layout: each array of the complex side holds the
+// N reals in its first N doubles, forward and back; the bits are those out
+// of place. `x` and `expected_back` are `real_distance` apart, `expected`
+// `complex_distance` apart.
+void expect_same_bits_in_place(const fftdemo_plan& plan, const std::vector<double>& x, std::size_t real_distance,
+                               const std::vector<Complex>& expected, const std::vector<double>& expected_back,
+                               std::size_t complex_distance, std::size_t count, unsigned threads,
+                               const std::string& what) {
+    const std::size_t n = plan.size, bins = n / 2 + 1;
+    std::vector<Complex> arrays(count * complex_distance, Complex{-7.0, -7.0});
+    auto* reals = reinterpret_cast<double*>(arrays.data());
+    for (std::size_t k = 0; k < count; ++k) {
+        std::copy(x.begin() + k * real_distance, x.begin() + k * real_distance + n, reals + 2 * k * complex_distance);
+    }
+    transform_execute::run_real_forward(plan, reals, 2 * complex_distance, arrays.data(), complex_distance, count,
+                                        threads);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::vector<Complex> got(arrays.begin() + k * complex_distance, arrays.begin() + k * complex_distance + bins);
+        const std::vector<Complex> want(expected.begin() + k * complex_distance,
+                                        expected.begin() + k * complex_distance + bins);
+        expect_same_bits(got, want, "forward in place, " + what);
+    }
+    std::copy(expected.begin(), expected.end(), arrays.begin());
+    transform_execute::run_real_inverse(plan, arrays.data(), complex_distance, reals, 2 * complex_distance, count,
+                                        threads);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::vector<double> got(reals + 2 * k * complex_distance, reals + 2 * k * complex_distance + n);
+        const std::vector<double> want(expected_back.begin() + k * real_distance,
+                                       expected_back.begin() + k * real_distance + n);
+        std::size_t where = 0;
+        ASSERT_TRUE(same_reals(got, want, &where)) << "inverse in place, " << what << ", value " << where;
+    }
+}
+
 // Every kernel, batch, distance and thread count gives the definition's bits,
 // forward and back, on random values, signed zeros, infinities and NaNs.
 TEST_P(EveryRealSize, EveryKernelBatchAndThreadCountGivesTheDefinitionsBits) {
@@ -89,6 +123,8 @@ TEST_P(EveryRealSize, EveryKernelBatchAndThreadCountGivesTheDefinitionsBits) {
                         ASSERT_TRUE(same_reals(back, expected_back, &where))
                             << "inverse, " << what << ", value " << where << ": " << back[where] << " where "
                             << expected_back[where];
+                        expect_same_bits_in_place(*plan, x, real_distance, expected, expected_back, complex_distance,
+                                                  count, threads, what);
                     }
                 }
             }
@@ -124,6 +160,25 @@ TEST(RealTransform, TheCInterfaceGivesTheDefinitionsBits) {
 // An independent check of the definition itself: the error against a long
 // double DFT within the complex transform's bound at the same N, and the
 // way back within it too.
+// In place through the C interface: one address, FFTW's padded layout.
+TEST(RealTransform, TheCInterfaceTransformsInPlace) {
+    const std::size_t n = 64, bins = n / 2 + 1;
+    const std::vector<double> x = reals_of(Input::Random, n, 5);
+    const std::vector<Complex> expected = oracle_forward(x);
+    std::vector<Complex> array(bins);
+    std::memcpy(array.data(), x.data(), n * sizeof(double));
+    fftdemo_plan* plan = nullptr;
+    ASSERT_EQ(fftdemo_plan_create_real(&plan, n), FFTDEMO_OK);
+    auto* complex_side = reinterpret_cast<fftdemo_complex*>(array.data());
+    ASSERT_EQ(fftdemo_real_forward(plan, reinterpret_cast<const double*>(array.data()), complex_side), FFTDEMO_OK);
+    expect_same_bits(array, expected, "forward in place");
+    ASSERT_EQ(fftdemo_real_inverse(plan, complex_side, reinterpret_cast<double*>(array.data())), FFTDEMO_OK);
+    const std::vector<double> back(reinterpret_cast<double*>(array.data()), reinterpret_cast<double*>(array.data()) + n);
+    std::size_t where = 0;
+    EXPECT_TRUE(same_reals(back, oracle_inverse(expected), &where)) << "value " << where;
+    fftdemo_plan_destroy(plan);
+}
+
 TEST(RealTransform, StaysCloseToTheLongDoubleTransform) {
     for (unsigned log2_size : {1u, 2u, 3u, 5u, 8u, 10u}) {
         const std::size_t n = std::size_t{1} << log2_size;
@@ -233,6 +288,10 @@ TEST(RealTransform, BadArgumentsAreRefusedAndTouchNothing) {
         {"a batch past the address space", fftdemo_real_forward_many(real.get(), x.data(), SIZE_MAX / 2 + 1, out, half + 1, 2, 1)},
         {"input and output overlapping",
          fftdemo_real_forward_many(real.get(), x.data(), n, reinterpret_cast<fftdemo_complex*>(x.data() + 8), half + 1, 1, 1)},
+        {"in place, the real distance not twice the complex one",
+         fftdemo_real_forward_many(real.get(), reinterpret_cast<double*>(out), n, out, half + 1, 2, 1)},
+        {"back in place, the real distance not twice the complex one",
+         fftdemo_real_inverse_many(real.get(), out, half + 1, reinterpret_cast<double*>(out), n + 4, 2, 1)},
         {"back, input and output overlapping",
          fftdemo_real_inverse_many(real.get(), reinterpret_cast<const fftdemo_complex*>(x.data()), half + 1, x.data() + 4, n, 1, 1)},
     };

@@ -112,10 +112,13 @@ FFTDEMO_EXPORT int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_comp
 FFTDEMO_EXPORT int fftdemo_plan_create_real(fftdemo_plan** plan, size_t size);
 
 /* The transform of the N reals at `in` to the N/2 + 1 complex values at
- * `out`, and back, divided by N. `in` is never written; `in` and `out` must
- * not overlap. Uses no heap and starts no thread. Returns
- * FFTDEMO_ERROR_ARGUMENT, with `out` untouched, for a null or complex plan,
- * a null `in` or `out`, or overlapping ones. */
+ * `out`, and back, divided by N. Out of place, `in` is never written, and
+ * `in` and `out` must not overlap; in place, `in` and `out` are one address,
+ * whose N/2 + 1 complex values (N + 2 doubles) hold the N reals in their
+ * first N doubles, as FFTW's padded layout has them; the bits are the same.
+ * Uses no heap and starts no thread. Returns FFTDEMO_ERROR_ARGUMENT, with
+ * `out` untouched, for a null or complex plan, a null `in` or `out`, or ones
+ * that overlap otherwise. */
 FFTDEMO_EXPORT int fftdemo_real_forward(const fftdemo_plan* plan, const double* in, fftdemo_complex* out);
 FFTDEMO_EXPORT int fftdemo_real_inverse(const fftdemo_plan* plan, const fftdemo_complex* in, double* out);
 
@@ -125,8 +128,10 @@ FFTDEMO_EXPORT int fftdemo_real_inverse(const fftdemo_plan* plan, const fftdemo_
  * each side's size (N reals, N/2 + 1 complex values), with the rules of
  * fftdemo_transform_many: each array gets the bits it gets alone, whatever
  * the count, the distances and the threads; every byte of either side must
- * be addressable, and the sides must not overlap. A count of 0 does nothing
- * and returns FFTDEMO_OK. */
+ * be addressable, and the sides must not overlap, unless in place: one
+ * address, and for more than one array the real side's distance twice the
+ * complex side's. A count of 0
+ * does nothing and returns FFTDEMO_OK. */
 FFTDEMO_EXPORT int fftdemo_real_forward_many(const fftdemo_plan* plan, const double* in, size_t in_distance,
                                              fftdemo_complex* out, size_t out_distance, size_t count,
                                              unsigned threads);

@@ -140,16 +140,26 @@ struct SplitLoops {
         }
     }
 
-    // Z[0] to Z[M - 1] at `out` from X[0] to X[M] at `in`.
+    // Z[0] to Z[M - 1] at `out` from X[0] to X[M] at `in`, which may be
+    // the same place: k and M - k are taken together.
     static void inverse(const Complex* twiddles, const Complex* in, Complex* out, std::size_t half) {
-        out[0] = {0.5 * (in[0].re + in[half].re), 0.5 * (in[0].re - in[half].re)};
-        std::size_t k = 1;
+        const Complex first = in[0], last = in[half];
+        out[0] = {0.5 * (first.re + last.re), 0.5 * (first.re - last.re)};
+        std::size_t k = 1, m = half - 1;
 #if defined(__GNUC__)
-        for (; k + W <= half; k += W) {
-            store(out + k, inverse_values(load(in + k), load_down(in + half - k), load(twiddles + k)));
+        for (; k + 2 * W - 1 <= m; k += W, m -= W) {
+            const Split a = load(in + k);
+            const Split b = load_down(in + m);
+            store(out + k, inverse_values(a, b, load(twiddles + k)));
+            store_down(out + m, inverse_values(b, a, load_down(twiddles + m)));
         }
 #endif
-        for (; k < half; ++k) out[k] = inverse_value(in[k], in[half - k], twiddles[k]);
+        for (; k <= m; ++k, --m) {
+            const Complex a = in[k];
+            const Complex b = in[m];
+            out[k] = inverse_value(a, b, twiddles[k]);
+            if (m != k) out[m] = inverse_value(b, a, twiddles[m]);
+        }
     }
 };
 
