@@ -28,13 +28,9 @@ constexpr std::size_t PARTS_PER_THREAD = 4;
 // them more slowly than the caller transforms them.
 constexpr std::size_t SHARED_BATCH_MIN_WORK = std::size_t{1} << 18;
 
-// N is a power of two, so x * (1/N) is exact scaling, the same bits as x / N
-// for every x, and faster.
-void scale(Complex* data, std::size_t begin, std::size_t end, double reciprocal) {
-    for (std::size_t k = begin; k < end; ++k) {
-        data[k].re *= reciprocal;
-        data[k].im *= reciprocal;
-    }
+// Values `begin` to `end` of an inverse divided by N, in the kernel's vectors.
+void scale(const fftdemo_plan& plan, Complex* data, std::size_t begin, std::size_t end, double reciprocal) {
+    plan.kernel->scale(data + begin, end - begin, reciprocal);
 }
 
 double reciprocal_of(const fftdemo_plan& plan) { return 1.0 / static_cast<double>(plan.size); }
@@ -61,7 +57,7 @@ void run_batch(const fftdemo_plan& plan, Complex* data, std::size_t count, std::
     }
     if (direction != FFT_INVERSE) return;
     const double reciprocal = reciprocal_of(plan);
-    for (std::size_t k = 0; k < count; ++k) scale(data + k * distance, 0, plan.size, reciprocal);
+    for (std::size_t k = 0; k < count; ++k) scale(plan, data + k * distance, 0, plan.size, reciprocal);
 }
 
 // One transform in passes on up to `threads` threads. The first splits run
@@ -98,7 +94,7 @@ void run_shared(const fftdemo_plan& plan, Complex* data, int direction, unsigned
     if (direction != FFT_INVERSE) return;
     const double reciprocal = reciprocal_of(plan);
     transform_threads::for_each_task(threads, wanted, [&](std::size_t part) {
-        scale(data, part_begin(plan.size, wanted, part), part_begin(plan.size, wanted, part + 1), reciprocal);
+        scale(plan, data, part_begin(plan.size, wanted, part), part_begin(plan.size, wanted, part + 1), reciprocal);
     });
 }
 
@@ -131,7 +127,7 @@ void run(const fftdemo_plan& plan, Complex* data, int direction) {
         case transform_plan::Kind::Real:
             return;  // never: the real kind has entries of its own
     }
-    if (direction == FFT_INVERSE) scale(data, 0, plan.size, reciprocal_of(plan));
+    if (direction == FFT_INVERSE) scale(plan, data, 0, plan.size, reciprocal_of(plan));
 }
 
 void run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,

@@ -7,8 +7,8 @@
 // A kernel computes the blocks of work that the execute layer hands it, on
 // the thread that calls it: a whole transform or a batch of them, and the
 // parts of one transform in passes that threads may run at once. It never
-// starts a thread and never scales: the execute layer shares the work and
-// divides the inverse by N.
+// starts a thread: the execute layer shares the work, and divides the
+// inverse by N where it chooses, with the kernel's `scale`.
 //
 // Each kind of transform of the schedule (schedule.h) is a body here and an
 // entry of the execute layer. The complex kind's bodies are below; the real
@@ -63,6 +63,9 @@ struct Kernel {
                       double sine_factor);
     // Together, splits level by level, then the blocks, then the last pass,
     // they are the same operations as the transform.
+
+    // The inverse's division by N: `count` values times 1/N.
+    void (*scale)(Complex* data, std::size_t count, double reciprocal);
 
     // The real kind's split step, forward in place (Z[0] to Z[M-1] at
     // `data` to X[0] to X[M]) and inverse (X at `in` to Z at `out`), with the

@@ -20,6 +20,7 @@
 #include "transform/kernels/last_pass.h"
 #include "transform/kernels/passes.h"
 #include "transform/kernels/scalar_lanes.h"
+#include "transform/kernels/scale_lanes.h"
 #include "transform/kernels/split_lanes.h"
 #include "transform/kernels/straight_line.h"
 #include "transform/plan.h"
@@ -162,9 +163,9 @@ void fill_extra(const Complex* table, unsigned log2_size, void* extra) {
     }
 }
 
-// The split step's values of k side by side: as many as the lanes, which
-// hold one part of WIDTH values a register, and at least two, which every
-// processor's vectors hold.
+// The split step's values of k side by side, and the scaling's doubles: as
+// many as the lanes, which hold one part of WIDTH values a register, and at
+// least two, which every processor's vectors hold.
 template <Lanes L>
 constexpr unsigned SPLIT_WIDTH = L::WIDTH < 2 ? 2 : L::WIDTH;
 
@@ -184,6 +185,7 @@ constexpr transform_kernels::Kernel kernel_of(const char* name, bool (*runs_here
             split_columns<L>,
             finish_block<L>,
             last_pass_part<L>,
+            scale_values<SPLIT_WIDTH<L>>,
             SplitLoops<SPLIT_WIDTH<L>>::forward,
             SplitLoops<SPLIT_WIDTH<L>>::inverse};
 }
