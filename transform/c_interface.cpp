@@ -48,7 +48,12 @@ bool addressable(const fftdemo_complex* data, std::size_t count, std::size_t dis
     return batch_bytes(data, count, distance, size, sizeof(fftdemo_complex)) != 0;
 }
 
-bool is_real(const fftdemo_plan* plan) { return plan->schedule.kind == transform_plan::Kind::Real; }
+bool is_real(const fftdemo_plan* plan) {
+    return plan->schedule.kind == transform_plan::Kind::Real || plan->schedule.kind == transform_plan::Kind::RealGrid;
+}
+bool is_grid(const fftdemo_plan* plan) {
+    return plan->schedule.kind == transform_plan::Kind::Grid || plan->schedule.kind == transform_plan::Kind::RealGrid;
+}
 
 // Whether a real batch's two sides are sound: neither null, distances at
 // least their sizes, every byte addressable, and either no byte of the one
@@ -81,6 +86,26 @@ int create_plan(fftdemo_plan** plan, std::size_t size,
     return *plan == nullptr ? FFTDEMO_ERROR_MEMORY : FFTDEMO_OK;
 }
 
+// A plan of `rank` dims: a 1-D one for rank 1, a grid's for 2 and 3.
+int create_nd(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims, bool real) {
+    if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    *plan = nullptr;
+    if (dims == nullptr || rank < 1 || rank > 3) return FFTDEMO_ERROR_ARGUMENT;
+    unsigned log2_dims[3];
+    unsigned log2_size = 0;
+    for (std::size_t a = 0; a < rank; ++a) {
+        const int log2_dim = log2_of_size(dims[a]);
+        if (log2_dim < 0) return FFTDEMO_ERROR_SIZE;
+        log2_dims[a] = static_cast<unsigned>(log2_dim);
+        log2_size += log2_dims[a];
+    }
+    // The total, a sum of logarithms that cannot overflow.
+    if (log2_size > transform_plan::MAX_LOG2_SIZE) return FFTDEMO_ERROR_SIZE;
+    if (rank == 1) return create_plan(plan, dims[0], real ? transform_plan::create_real : transform_plan::create);
+    *plan = transform_plan::create_grid(transform_kernels::chosen_kernel(), static_cast<unsigned>(rank), log2_dims, real);
+    return *plan == nullptr ? FFTDEMO_ERROR_MEMORY : FFTDEMO_OK;
+}
+
 #define FFTDEMO_STRING(x) #x
 #define FFTDEMO_VERSION_STRING(major, minor, patch) \
     FFTDEMO_STRING(major) "." FFTDEMO_STRING(minor) "." FFTDEMO_STRING(patch)
@@ -95,6 +120,14 @@ int fftdemo_plan_create_real(fftdemo_plan** plan, std::size_t size) {
     return create_plan(plan, size, transform_plan::create_real);
 }
 
+int fftdemo_plan_create_nd(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims) {
+    return create_nd(plan, rank, dims, false);
+}
+
+int fftdemo_plan_create_nd_real(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims) {
+    return create_nd(plan, rank, dims, true);
+}
+
 void fftdemo_plan_destroy(fftdemo_plan* plan) { transform_plan::destroy(plan); }
 
 std::size_t fftdemo_plan_size(const fftdemo_plan* plan) { return plan == nullptr ? 0 : plan->size; }
@@ -107,6 +140,11 @@ int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, std:
     }
     if (count == 0) return FFTDEMO_OK;
     if (distance < plan->size || !addressable(data, count, distance, plan->size)) return FFTDEMO_ERROR_ARGUMENT;
+    if (is_grid(plan)) {
+        return transform_execute::run_grid(*plan, as_complex(data), count, distance, direction, threads)
+                   ? FFTDEMO_OK
+                   : FFTDEMO_ERROR_MEMORY;
+    }
     transform_execute::run_many(*plan, as_complex(data), count, distance, direction, threads);
     return FFTDEMO_OK;
 }
@@ -119,9 +157,15 @@ int fftdemo_real_forward_many(const fftdemo_plan* plan, const double* in, std::s
                               fftdemo_complex* out, std::size_t out_distance, std::size_t count, unsigned threads) {
     if (plan == nullptr || !is_real(plan)) return FFTDEMO_ERROR_ARGUMENT;
     if (count == 0) return in == nullptr || out == nullptr ? FFTDEMO_ERROR_ARGUMENT : FFTDEMO_OK;
-    if (!real_sides_sound(in, in_distance, plan->size, sizeof(double), out, out_distance, plan->size / 2 + 1,
-                          sizeof(fftdemo_complex), count)) {
+    if (!real_sides_sound(in, in_distance, plan->size, sizeof(double), out, out_distance,
+                          transform_plan::complex_size(*plan), sizeof(fftdemo_complex), count)) {
         return FFTDEMO_ERROR_ARGUMENT;
+    }
+    if (is_grid(plan)) {
+        return transform_execute::run_real_grid_forward(*plan, in, in_distance, as_complex(out), out_distance, count,
+                                                        threads)
+                   ? FFTDEMO_OK
+                   : FFTDEMO_ERROR_MEMORY;
     }
     transform_execute::run_real_forward(*plan, in, in_distance, as_complex(out), out_distance, count, threads);
     return FFTDEMO_OK;
@@ -131,9 +175,15 @@ int fftdemo_real_inverse_many(const fftdemo_plan* plan, const fftdemo_complex* i
                               double* out, std::size_t out_distance, std::size_t count, unsigned threads) {
     if (plan == nullptr || !is_real(plan)) return FFTDEMO_ERROR_ARGUMENT;
     if (count == 0) return in == nullptr || out == nullptr ? FFTDEMO_ERROR_ARGUMENT : FFTDEMO_OK;
-    if (!real_sides_sound(in, in_distance, plan->size / 2 + 1, sizeof(fftdemo_complex), out, out_distance, plan->size,
-                          sizeof(double), count)) {
+    if (!real_sides_sound(in, in_distance, transform_plan::complex_size(*plan), sizeof(fftdemo_complex), out,
+                          out_distance, plan->size, sizeof(double), count)) {
         return FFTDEMO_ERROR_ARGUMENT;
+    }
+    if (is_grid(plan)) {
+        return transform_execute::run_real_grid_inverse(*plan, reinterpret_cast<const Complex*>(in), in_distance, out,
+                                                        out_distance, count, threads)
+                   ? FFTDEMO_OK
+                   : FFTDEMO_ERROR_MEMORY;
     }
     transform_execute::run_real_inverse(*plan, reinterpret_cast<const Complex*>(in), in_distance, out, out_distance,
                                         count, threads);
@@ -141,13 +191,13 @@ int fftdemo_real_inverse_many(const fftdemo_plan* plan, const fftdemo_complex* i
 }
 
 int fftdemo_real_forward(const fftdemo_plan* plan, const double* in, fftdemo_complex* out) {
-    const std::size_t size = fftdemo_plan_size(plan);
-    return fftdemo_real_forward_many(plan, in, size, out, size / 2 + 1, 1, 1);
+    if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    return fftdemo_real_forward_many(plan, in, plan->size, out, transform_plan::complex_size(*plan), 1, 1);
 }
 
 int fftdemo_real_inverse(const fftdemo_plan* plan, const fftdemo_complex* in, double* out) {
-    const std::size_t size = fftdemo_plan_size(plan);
-    return fftdemo_real_inverse_many(plan, in, size / 2 + 1, out, size, 1, 1);
+    if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    return fftdemo_real_inverse_many(plan, in, transform_plan::complex_size(*plan), out, plan->size, 1, 1);
 }
 
 void fftdemo_to_polar(fftdemo_complex* data, std::size_t count) {

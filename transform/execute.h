@@ -40,6 +40,21 @@ void run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in
 void run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
                       std::size_t out_distance, std::size_t count, unsigned threads);
 
+// The transforms of `count` arrays of a grid plan (grid.cpp), each the
+// composition of the 1-D transforms along its axes, with their bits, the
+// threads sharing each array in turn: complex ones in place (kind Grid),
+// and real ones (kind RealGrid) from N reals to complex_size values and
+// back, out of place, `in` never written, or in place, each row of reals in
+// its row of complex values. False, with nothing touched, where the room
+// for the columns (and for the real inverse out of place, a copy of an
+// array) cannot be had.
+bool run_grid(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+              unsigned threads);
+bool run_real_grid_forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
+                           std::size_t out_distance, std::size_t count, unsigned threads);
+bool run_real_grid_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
+                           std::size_t out_distance, std::size_t count, unsigned threads);
+
 // One transform is shared among threads from this size up. Below, it fits
 // the level-2 cache of one core, and waking other threads and sharing its
 // passes costs more than it saves.

@@ -84,9 +84,36 @@ fftdemo_plan* create_real(const transform_kernels::Kernel& kernel, unsigned log2
     return plan;
 }
 
+fftdemo_plan* create_grid(const transform_kernels::Kernel& kernel, unsigned rank, const unsigned* log2_dims,
+                          bool real) {
+    unsigned log2_size = 0;
+    for (unsigned a = 0; a < rank; ++a) log2_size += log2_dims[a];
+    if (rank < 2 || rank > 3 || log2_size > MAX_LOG2_SIZE) return nullptr;
+    void* const memory = std::malloc(sizeof(fftdemo_plan));
+    if (memory == nullptr) return nullptr;
+    auto* const plan = new (memory) fftdemo_plan{};
+    plan->size = std::size_t{1} << log2_size;
+    plan->log2_size = log2_size;
+    plan->kernel = &kernel;
+    plan->schedule.kind = real ? Kind::RealGrid : Kind::Grid;
+    plan->schedule.log2_size = log2_size;
+    plan->memory = memory;
+    plan->rank = rank;
+    for (unsigned a = 0; a < rank; ++a) {
+        plan->dims[a] = std::size_t{1} << log2_dims[a];
+        plan->axes[a] = real && a == rank - 1 ? create_real(kernel, log2_dims[a]) : create(kernel, log2_dims[a]);
+        if (plan->axes[a] == nullptr) {
+            destroy(plan);
+            return nullptr;
+        }
+    }
+    return plan;
+}
+
 void destroy(fftdemo_plan* plan) {
     if (plan == nullptr) return;
     destroy(const_cast<fftdemo_plan*>(plan->half));
+    for (const fftdemo_plan* axis : plan->axes) destroy(const_cast<fftdemo_plan*>(axis));
     std::free(plan->memory);
 }
 

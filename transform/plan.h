@@ -49,6 +49,13 @@ struct fftdemo_plan {
     // (kernels/split_lanes.h); null for one point, and in a complex plan.
     const fftdemo_plan* half;
     const Complex* split;
+    // A grid plan (kinds Grid and RealGrid) of rank 2 or 3, whose size is
+    // the number of its points: its dims, row-major, the last varying
+    // fastest, and the 1-D plan of each axis (for the last axis of a
+    // RealGrid, a real plan). Rank 1 is a 1-D plan; its axes are null.
+    unsigned rank;
+    std::size_t dims[3];
+    const fftdemo_plan* axes[3];
 };
 
 namespace transform_plan {
@@ -81,7 +88,21 @@ fftdemo_plan* create(const transform_kernels::Kernel& kernel, unsigned log2_size
 // its complex plan of half the size; null where the memory cannot be had.
 fftdemo_plan* create_real(const transform_kernels::Kernel& kernel, unsigned log2_size);
 
-// Releases a plan of create or create_real, and the plan it runs.
+// A grid plan of `rank` (2 or 3) axes of 2^log2_dims[a] points each, complex
+// or with real input, its 1-D plans with `kernel`; null where the memory
+// cannot be had. The dims' total is at most 2^MAX_LOG2_SIZE.
+fftdemo_plan* create_grid(const transform_kernels::Kernel& kernel, unsigned rank, const unsigned* log2_dims,
+                          bool real);
+
+// The complex values of one array on the complex side of a real plan: N/2 + 1
+// of a 1-D one, and of a grid's, its rows of last / 2 + 1.
+inline std::size_t complex_size(const fftdemo_plan& plan) {
+    if (plan.schedule.kind != Kind::RealGrid) return plan.size / 2 + 1;
+    const std::size_t last = plan.dims[plan.rank - 1];
+    return plan.size / last * (last / 2 + 1);
+}
+
+// Releases a plan of create, create_real or create_grid, and the plans it runs.
 void destroy(fftdemo_plan* plan);
 
 // The plan that `build` put after the table of 2^log2_size points.

@@ -35,6 +35,8 @@ namespace transform_plan {
 enum class Kind : std::uint8_t {
     Complex,  // the complex transform in place, of contiguous values
     Real,     // the real-input transform: a complex one of half the size, and the split step
+    Grid,     // the complex transform of a 2-D or 3-D array: the 1-D one along each axis
+    RealGrid, // the real-input transform of one: the real one along the last axis, complex ones along the others
 };
 
 // What a pass runs on each of its groups.

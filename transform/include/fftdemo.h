@@ -70,8 +70,9 @@ FFTDEMO_EXPORT size_t fftdemo_plan_size(const fftdemo_plan* plan);
 /* Transforms the N values at `data` in place, in natural order both in and
  * out. FFTDEMO_FORWARD computes X[m] = sum_k x[k] e^(-2 pi i k m / N),
  * unscaled; FFTDEMO_INVERSE uses e^(+2 pi i k m / N) and divides by N. Uses
- * no heap and starts no thread. Returns FFTDEMO_ERROR_ARGUMENT, with the data
- * untouched, for a null plan or data or another direction. */
+ * no heap (but for a large grid plan's columns, below) and starts no
+ * thread. Returns FFTDEMO_ERROR_ARGUMENT, with the data untouched, for a null
+ * plan or data or another direction. */
 FFTDEMO_EXPORT int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction);
 
 /* Transforms `count` arrays of N values in place, as fftdemo_transform does
@@ -138,6 +139,38 @@ FFTDEMO_EXPORT int fftdemo_real_forward_many(const fftdemo_plan* plan, const dou
 FFTDEMO_EXPORT int fftdemo_real_inverse_many(const fftdemo_plan* plan, const fftdemo_complex* in,
                                              size_t in_distance, double* out, size_t out_distance, size_t count,
                                              unsigned threads);
+
+/* Arrays of 2 and 3 axes: images and volumes, row-major, the last of `dims`
+ * varying fastest, each dim a power of two and the number of points (their
+ * product) at most 2^30. A grid's transform is the composition of 1-D ones,
+ * with their bits: the 1-D transform along the last axis of every row, then
+ * along each earlier axis in turn, from the last but one to the first. The
+ * real inverse runs the complex inverses along the earlier axes first, in
+ * that order, then the real inverse along the last axis. An inverse is
+ * divided axis by axis: each 1-D inverse divides by its own length, right
+ * after its own transform, so the whole is divided by the number of points.
+ *
+ * fftdemo_plan_create_nd makes a complex plan of `rank` (1, 2 or 3) dims,
+ * which fftdemo_transform and fftdemo_transform_many take: the distance is
+ * counted in values, at least the number of points, and `threads` share
+ * each array. fftdemo_plan_create_nd_real makes a real-input one, which the
+ * real calls take: its complex side has dims[0] x ... x (dims[rank-1]/2 + 1)
+ * values; in place, each row of dims[rank-1] reals starts its row of complex
+ * values, as FFTW's padded layout has it. Rank 1 makes the 1-D plans of
+ * fftdemo_plan_create and fftdemo_plan_create_real. fftdemo_plan_size gives
+ * the number of points. Returns FFTDEMO_ERROR_ARGUMENT for a null `plan` or
+ * `dims` or another rank, FFTDEMO_ERROR_SIZE for a dim that is no power of
+ * two or a total above 2^30, FFTDEMO_ERROR_MEMORY where the memory cannot be
+ * had; *plan is null on every failure. A plan's memory is that of its 1-D
+ * plans, at most 24 * (the sum of the dims) + 4096 bytes.
+ *
+ * A grid's transform copies a strip of 16 columns at a time into a buffer,
+ * for each part of the work a thread takes: 16 times the longest column of
+ * values, on the stack up to 64 KiB and of the heap above; the real inverse
+ * out of place works on a copy of each array. Where that memory cannot be
+ * had, the call returns FFTDEMO_ERROR_MEMORY with the data untouched. */
+FFTDEMO_EXPORT int fftdemo_plan_create_nd(fftdemo_plan** plan, size_t rank, const size_t* dims);
+FFTDEMO_EXPORT int fftdemo_plan_create_nd_real(fftdemo_plan** plan, size_t rank, const size_t* dims);
 
 /* Replaces each of the `count` values at `data` by its magnitude (in re) and
  * its phase in radians (in im), in (-pi, pi]. On the imaginary axis (re zero,

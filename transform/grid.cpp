@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+// The execute layer's grids: 2-D and 3-D transforms as the composition of
+// 1-D ones. Forward and complex inverse: along the last axis of every row,
+// then along each earlier axis in turn, from the last but one to the first.
+// The real inverse runs the complex inverses along the earlier axes first,
+// in that order, then the real inverse along the last axis. Each 1-D
+// transform is the plan's own, with its bits; an inverse divides by its own
+// length, so the whole is divided by the number of points one axis at a
+// time.
+//
+// A column, along an earlier axis, is strided: columns are copied a strip of
+// STRIP adjacent ones at a time into a buffer, where each is contiguous,
+// transformed there as a batch, and copied back. The copy moves whole cache
+// lines; the transform then runs exactly as along a row.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "transform/execute.h"
+#include "transform/sharing.h"
+#include "transform/thread_pool.h"
+
+namespace transform_execute {
+
+namespace {
+
+// Columns side by side in a strip: 16 values, four cache lines of a row.
+constexpr std::size_t STRIP = 16;
+// A strip's buffer is on the stack up to this many values (64 KiB), and of
+// the heap above.
+constexpr std::size_t STACK_VALUES = 4096;
+
+// One axis of an array: `outer` blocks, each `length` rows of `stride`
+// values; the axis runs down a block's rows.
+struct Axis {
+    const fftdemo_plan* plan;
+    std::size_t outer, length, stride;
+};
+
+// The axes of one array of a grid plan, from the last but one to the first,
+// on a complex side whose rows hold `row` values.
+unsigned column_axes(const fftdemo_plan& plan, std::size_t row, Axis* axes) {
+    unsigned count = 0;
+    std::size_t stride = row;
+    std::size_t outer = plan.size / plan.dims[plan.rank - 1];
+    for (unsigned a = plan.rank - 1; a-- > 0;) {
+        outer /= plan.dims[a];
+        axes[count++] = {plan.axes[a], outer, plan.dims[a], stride};
+        stride *= plan.dims[a];
+    }
+    return count;
+}
+
+// The strips of an axis, and the room each part of its pass needs.
+std::size_t strips_of(const Axis& axis) { return axis.outer * ((axis.stride + STRIP - 1) / STRIP); }
+std::size_t strip_values(const Axis& axis) { return std::min(STRIP, axis.stride) * axis.length; }
+
+// The parts that a column pass is cut into on `threads` threads.
+std::size_t parts_of(const Axis& axis, unsigned threads) {
+    const std::size_t strips = strips_of(axis);
+    const bool worth_sharing = axis.outer * axis.length * axis.stride * axis.plan->log2_size >= SHARED_BATCH_MIN_WORK;
+    return threads > 1 && worth_sharing ? std::min<std::size_t>(strips, PARTS_PER_THREAD * threads) : 1;
+}
+
+// Strips `first` to `end` of the axis through `buffer`.
+void run_strips(const Axis& axis, Complex* data, std::size_t first, std::size_t end, Complex* buffer, int direction) {
+    const std::size_t per_block = (axis.stride + STRIP - 1) / STRIP;
+    for (std::size_t s = first; s < end; ++s) {
+        Complex* const block = data + s / per_block * axis.length * axis.stride;
+        const std::size_t column = s % per_block * STRIP;
+        const std::size_t width = std::min(STRIP, axis.stride - column);
+        for (std::size_t j = 0; j < axis.length; ++j) {
+            const Complex* row = block + j * axis.stride + column;
+            for (std::size_t c = 0; c < width; ++c) buffer[c * axis.length + j] = row[c];
+        }
+        run_many(*axis.plan, buffer, width, axis.length, direction, 1);
+        for (std::size_t j = 0; j < axis.length; ++j) {
+            Complex* row = block + j * axis.stride + column;
+            for (std::size_t c = 0; c < width; ++c) row[c] = buffer[c * axis.length + j];
+        }
+    }
+}
+
+// The room for the column passes of a call: a buffer for each part of the
+// widest pass, on the stack where one small one does. Nothing is touched
+// before it is had.
+class Room {
+public:
+    Room(const Axis* axes, unsigned count, unsigned threads) {
+        for (unsigned a = 0; a < count; ++a) {
+            if (axes[a].stride == 1) continue;  // contiguous columns need none
+            parts_ = std::max(parts_, parts_of(axes[a], threads));
+            per_part_ = std::max(per_part_, strip_values(axes[a]));
+        }
+        if (parts_ * per_part_ > STACK_VALUES) heap_.reset(new (std::nothrow) Complex[parts_ * per_part_]);
+    }
+    bool had() const { return parts_ * per_part_ <= STACK_VALUES || heap_ != nullptr; }
+    Complex* part(std::size_t p) { return (heap_ ? heap_.get() : stack_) + p * per_part_; }
+
+private:
+    std::size_t parts_ = 1, per_part_ = 0;
+    std::unique_ptr<Complex[]> heap_;
+    Complex stack_[STACK_VALUES];
+};
+
+// One column pass, its strips among the threads.
+void run_axis(const Axis& axis, Complex* data, int direction, unsigned threads, Room& room) {
+    if (axis.stride == 1) {
+        // Columns of one value a row are contiguous: a batch as they are.
+        run_many(*axis.plan, data, axis.outer, axis.length, direction, threads);
+        return;
+    }
+    const std::size_t strips = strips_of(axis), parts = parts_of(axis, threads);
+    if (parts == 1) {
+        run_strips(axis, data, 0, strips, room.part(0), direction);
+        return;
+    }
+    transform_threads::for_each_task(threads, parts, [&](std::size_t part) {
+        run_strips(axis, data, part_begin(strips, parts, part), part_begin(strips, parts, part + 1), room.part(part),
+                   direction);
+    });
+}
+
+}  // namespace
+
+bool run_grid(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+              unsigned threads) {
+    threads = threads_for(threads);
+    Axis axes[2];
+    const std::size_t row = plan.dims[plan.rank - 1];
+    const unsigned columns = column_axes(plan, row, axes);
+    Room room(axes, columns, threads);
+    if (!room.had()) return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        Complex* const array = data + k * distance;
+        run_many(*plan.axes[plan.rank - 1], array, plan.size / row, row, direction, threads);
+        for (unsigned a = 0; a < columns; ++a) run_axis(axes[a], array, direction, threads, room);
+    }
+    return true;
+}
+
+bool run_real_grid_forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
+                           std::size_t out_distance, std::size_t count, unsigned threads) {
+    threads = threads_for(threads);
+    const std::size_t last = plan.dims[plan.rank - 1], row = last / 2 + 1, rows = plan.size / last;
+    // In place, each row of reals sits in its row of complex values.
+    const bool in_place = static_cast<const void*>(in) == out;
+    Axis axes[2];
+    const unsigned columns = column_axes(plan, row, axes);
+    Room room(axes, columns, threads);
+    if (!room.had()) return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        Complex* const array = out + k * out_distance;
+        run_real_forward(*plan.axes[plan.rank - 1], in + k * in_distance, in_place ? 2 * row : last, array, row, rows,
+                         threads);
+        for (unsigned a = 0; a < columns; ++a) run_axis(axes[a], array, FFT_FORWARD, threads, room);
+    }
+    return true;
+}
+
+bool run_real_grid_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
+                           std::size_t out_distance, std::size_t count, unsigned threads) {
+    threads = threads_for(threads);
+    const std::size_t last = plan.dims[plan.rank - 1], row = last / 2 + 1, rows = plan.size / last;
+    const std::size_t values = rows * row;
+    const bool in_place = static_cast<const void*>(in) == out;
+    Axis axes[2];
+    const unsigned columns = column_axes(plan, row, axes);
+    Room room(axes, columns, threads);
+    // Out of place, the columns run on a copy: `in` is never written.
+    std::unique_ptr<Complex[]> copy;
+    if (!in_place) copy.reset(new (std::nothrow) Complex[values]);
+    if (!room.had() || (!in_place && copy == nullptr)) return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        Complex* array = const_cast<Complex*>(in + k * in_distance);
+        if (!in_place) {
+            std::memcpy(copy.get(), array, values * sizeof(Complex));
+            array = copy.get();
+        }
+        for (unsigned a = 0; a < columns; ++a) run_axis(axes[a], array, FFT_INVERSE, threads, room);
+        run_real_inverse(*plan.axes[plan.rank - 1], array, row, out + k * out_distance, in_place ? 2 * row : last,
+                         rows, threads);
+    }
+    return true;
+}
+
+}  // namespace transform_execute
