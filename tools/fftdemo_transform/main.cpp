@@ -73,6 +73,10 @@ bool read_samples(const Options& options, Samples& samples, std::string& error, 
     if (!error.empty()) return false;
     const char* format = options.binary_input ? nullptr : audio_format_of(bytes);
     const bool spectrum_in = options.real && options.inverse;
+    if (format != nullptr && !options.shape.empty()) {
+        error = std::string("--shape reads text rows or raw float64, and the input is ") + format + " audio";
+        return false;
+    }
     if (format != nullptr && spectrum_in) {
         error = std::string("--real --inverse reads the N/2 + 1 values of a spectrum, and the input is ") + format +
                 " audio";
@@ -116,6 +120,10 @@ bool read_samples(const Options& options, Samples& samples, std::string& error, 
     };
     if (options.binary_input) {
         BinaryParser parser(samples.values, options.real && !spectrum_in);
+        return parse(parser);
+    }
+    if (!options.shape.empty()) {
+        RowParser parser(samples.values, options.shape.back());
         return parse(parser);
     }
     TextParser parser(samples.values, options.real && !spectrum_in);
@@ -196,6 +204,74 @@ std::vector<fftdemo_complex> as_values(const std::vector<double>& reals) {
     return values;
 }
 
+std::size_t product(const std::vector<std::size_t>& dims) {
+    std::size_t total = 1;
+    for (std::size_t d : dims) total *= d;
+    return total;
+}
+
+// The array of --shape transformed, in `values`: in place where it is
+// complex; otherwise into `result`, complex values or reals as values with
+// no imaginary part. False, with `error` set, where it cannot be.
+bool transform_array(const Options& options, std::vector<fftdemo_complex>& values,
+                     std::vector<fftdemo_complex>& result, std::string& error) {
+    const std::vector<std::size_t>& dims = options.shape;
+    fftdemo_plan* plan = nullptr;
+    int status = options.real ? fftdemo_plan_create_nd_real(&plan, dims.size(), dims.data())
+                              : fftdemo_plan_create_nd(&plan, dims.size(), dims.data());
+    if (status == FFTDEMO_OK) {
+        const std::size_t points = product(dims), bins = points / dims.back() * (dims.back() / 2 + 1);
+        if (!options.real) {
+            status = fftdemo_transform_many(plan, values.data(), 1, points,
+                                            options.inverse ? FFTDEMO_INVERSE : FFTDEMO_FORWARD, options.threads);
+            result.swap(values);
+        } else if (options.inverse) {
+            std::vector<double> reals(points);
+            status = fftdemo_real_inverse_many(plan, values.data(), bins, reals.data(), points, 1, options.threads);
+            result = as_values(reals);
+        } else {
+            std::vector<double> reals(points);
+            for (std::size_t k = 0; k < points; ++k) reals[k] = values[k].re;
+            result.resize(bins);
+            status = fftdemo_real_forward_many(plan, reals.data(), points, result.data(), bins, 1, options.threads);
+        }
+        fftdemo_plan_destroy(plan);
+    }
+    if (status != FFTDEMO_OK) error = fftdemo_status_text(status);
+    return status == FFTDEMO_OK;
+}
+
+// --shape: one array, read whole, transformed and written as rows.
+int run_array(const Options& options, std::vector<fftdemo_complex>& values, Progress& progress) {
+    const std::vector<std::size_t>& dims = options.shape;
+    std::vector<std::size_t> out_dims = dims;
+    const bool spectrum_in = options.real && options.inverse;
+    if (spectrum_in) out_dims.back() = dims.back() / 2 + 1;
+    const std::size_t expected = product(spectrum_in ? out_dims : dims);
+    std::string error;
+    if (values.size() != expected) {
+        const std::vector<std::size_t>& in_dims = spectrum_in ? out_dims : dims;
+        std::string shape = std::to_string(in_dims[0]);
+        for (std::size_t a = 1; a < in_dims.size(); ++a) shape.append("x").append(std::to_string(in_dims[a]));
+        return report_failure("the input holds " + std::to_string(values.size()) + " values, and an array of " +
+                              shape + " holds " + std::to_string(expected));
+    }
+    std::vector<fftdemo_complex> result;
+    if (!transform_array(options, values, result, error)) return report_failure(error);
+    if (options.real && !options.inverse) out_dims.back() = dims.back() / 2 + 1;
+    if (spectrum_in) out_dims = dims;
+    Destination destination(options.output);
+    if (!destination.open(error)) return report_failure(error);
+    Description description;
+    if (options.real && !options.inverse) description.real_size = dims.back();
+    write_description(destination.stream(), description, options.format);
+    progress.start("writing", result.size());
+    write_rows(destination.stream(), result, out_dims, spectrum_in, options.format, progress);
+    progress.finish();
+    if (!destination.commit(error)) return report_failure(error);
+    return 0;
+}
+
 int run(const Options& options) {
     const bool terminal = is_terminal(stderr);
     Progress progress(terminal);
@@ -216,6 +292,7 @@ int run(const Options& options) {
     if (count > (std::size_t{1} << MAX_LOG2)) {
         return fail("the input holds " + std::to_string(count) + " samples, more than 2^27 (134217728)");
     }
+    if (!options.shape.empty()) return run_array(options, values, progress);
     Work work;
     if (options.real && options.inverse) {
         const std::size_t size = real_size_of(count);

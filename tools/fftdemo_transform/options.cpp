@@ -42,6 +42,25 @@ constexpr std::size_t MAX_FRAME = std::size_t{1} << 27;
 
 bool is_power_of_two(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
+// Two or three powers of two separated by commas, their product at most
+// the largest frame.
+bool parse_shape(std::string_view text, std::vector<std::size_t>& shape) {
+    shape.clear();
+    std::size_t total = 1;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        std::size_t dim = 0;
+        if (!parse_unsigned(text.substr(0, comma), dim) || !is_power_of_two(dim) || dim > MAX_FRAME / total) {
+            return false;
+        }
+        total *= dim;
+        shape.push_back(dim);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return shape.size() == 2 || shape.size() == 3;
+}
+
 // The option that contradicts another, with the line that says so; empty
 // where they all agree.
 std::string conflict_of(const Options& options, bool hop_given) {
@@ -51,6 +70,13 @@ std::string conflict_of(const Options& options, bool hop_given) {
     if (options.inverse && options.window != Window::None) return "--window is for the forward transform";
     if (options.inverse && options.frame_size != 0) return "--frames is for the forward transform";
     if (options.all && options.frame_size != 0) return "--all is for one transform, not --frames";
+    if (!options.shape.empty()) {
+        if (options.frame_size != 0) return "--shape is one array, not --frames";
+        if (options.all || options.polar) return "--shape writes the spectrum alone, not --all or --polar";
+        if (options.pad) return "--shape takes the whole array, which --pad cannot make";
+        if (options.window != Window::None) return "--window is for signals, not --shape";
+        if (options.inverse && !options.binary_input) return "--shape --inverse reads raw float64 pairs (--binary)";
+    }
     if (options.real && options.inverse) {
         if (options.all) return "--all with --real is for the forward transform";
         if (options.polar) return "--real --inverse writes real samples, which have no polar form";
@@ -85,6 +111,9 @@ const char* usage_text() {
            "  --window W          hann, hamming or blackman: multiply each frame by it first\n"
            "  --frames N          cut the signal into frames of N samples (a power of two), one table each\n"
            "  --hop H             the samples from one frame's start to the next (default N)\n"
+           "  --shape R,C[,D]     one 2-D or 3-D array: text rows of its last dim's values a line (or raw\n"
+           "                      float64 with --binary), written as rows of its spectrum (--real: numpy's\n"
+           "                      rfftn layout, the last dim halved and one more)\n"
            "  --polar             print magnitude and phase instead of re and im\n"
            "  --all               print the signal, the spectrum and the polar form, as fftdemo does\n"
            "  --threads N         threads for the transform (default 1; 0: one per processor)\n"
@@ -180,6 +209,13 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
                 return std::nullopt;
             }
             hop_given = true;
+        } else if (arg == "--shape") {
+            if (!take_value()) return std::nullopt;
+            if (!parse_shape(value, options.shape)) {
+                error = "--shape needs 2 or 3 dims, each a power of two, such as 64,64 or 8,16,32, their product at "
+                        "most 2^27, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--sample-rate") {
             if (!take_value()) return std::nullopt;
             if (!parse_rate(value, options.sample_rate)) {

@@ -131,31 +131,98 @@ bool Source::read_all(std::string& into, std::string& error) {
     return error.empty();
 }
 
-bool TextParser::feed(std::string_view bytes, std::string& error) {
-    // The part of a line that the last chunk ended in comes first.
+namespace {
+
+// Hands each whole line of `bytes` to take(line), the part of a line that
+// the last chunk ended in first; keeps the part that this one ends in.
+template <class Take>
+bool feed_lines(std::string_view bytes, std::string& partial, const std::size_t& line_number, std::string& error,
+                const Take& take) {
     while (!bytes.empty()) {
         const std::size_t line_end = bytes.find('\n');
         if (line_end == std::string_view::npos) {
-            if (partial_.size() + bytes.size() > MAX_LINE) {
-                error = "line " + std::to_string(line_number_ + 1) + " is longer than " + std::to_string(MAX_LINE) +
-                        " bytes: " + quoted(partial_.empty() ? bytes : std::string_view(partial_));
+            if (partial.size() + bytes.size() > TextParser::MAX_LINE) {
+                error = "line " + std::to_string(line_number + 1) + " is longer than " +
+                        std::to_string(TextParser::MAX_LINE) + " bytes: " +
+                        quoted(partial.empty() ? bytes : std::string_view(partial));
                 return false;
             }
-            partial_.append(bytes);
+            partial.append(bytes);
             return true;
         }
         bool ok = true;
-        if (partial_.empty()) {
-            ok = take_line(bytes.substr(0, line_end), error);
+        if (partial.empty()) {
+            ok = take(bytes.substr(0, line_end));
         } else {
-            partial_.append(bytes.substr(0, line_end));
-            ok = take_line(partial_, error);
-            partial_.clear();
+            partial.append(bytes.substr(0, line_end));
+            ok = take(std::string_view(partial));
+            partial.clear();
         }
         if (!ok) return false;
         bytes.remove_prefix(line_end + 1);
     }
     return true;
+}
+
+}  // namespace
+
+bool RowParser::feed(std::string_view bytes, std::string& error) {
+    return feed_lines(bytes, partial_, line_number_, error,
+                      [&](std::string_view line) { return take_line(line, error); });
+}
+
+bool RowParser::finish(std::string& error) {
+    if (partial_.empty()) return true;
+    const std::string last = std::move(partial_);
+    partial_.clear();
+    return take_line(last, error);
+}
+
+bool RowParser::take_line(std::string_view text, std::string& error) {
+    ++line_number_;
+    const char* p = text.data();
+    const char* stop = p + text.size();
+    if (stop > p && *(stop - 1) == '\r') --stop;
+    const std::string_view line(p, static_cast<std::size_t>(stop - p));
+    const char* q = skip_blanks(p, stop);
+    if (q == stop || *q == '#') return true;
+    std::size_t taken = 0;
+    while (q != stop) {
+        double value = 0;
+        q = parse_number(q, stop, value);
+        if (q == nullptr) {
+            error = "line " + std::to_string(line_number_) + " is not a row of numbers: " + quoted(line);
+            return false;
+        }
+        if (!std::isfinite(value)) {
+            error = "line " + std::to_string(line_number_) + " holds a value that is not finite: " + quoted(line);
+            return false;
+        }
+        if (values_.size() == MAX_SAMPLES + 1) {
+            error = TOO_MANY_SAMPLES;
+            return false;
+        }
+        values_.push_back({value, 0.0});
+        ++taken;
+        const char* after = skip_blanks(q, stop);
+        if (after < stop && *after == ',') after = skip_blanks(after + 1, stop);
+        if (after == q && after != stop) {
+            error = "line " + std::to_string(line_number_) + " is not a row of numbers: " + quoted(line);
+            return false;
+        }
+        q = after;
+    }
+    if (taken != row_) {
+        error = "line " + std::to_string(line_number_) + " holds " + std::to_string(taken) + " value" +
+                (taken == 1 ? "" : "s") + ", not a row of " + std::to_string(row_);
+        return false;
+    }
+    return true;
+}
+
+bool TextParser::feed(std::string_view bytes, std::string& error) {
+    return feed_lines(bytes, partial_, line_number_, error,
+                      [&](std::string_view line) { return take_line(line, error); });
 }
 
 bool TextParser::finish(std::string& error) {

@@ -85,6 +85,24 @@ private:
     std::size_t line_number_ = 0;
 };
 
+// Text rows of an array, a chunk at a time: each line that is not blank or
+// a comment holds the `row` real values of one row of the array's last
+// dim, separated by blanks or commas.
+class RowParser {
+public:
+    RowParser(std::vector<fftdemo_complex>& values, std::size_t row) : values_(values), row_(row) {}
+    bool feed(std::string_view bytes, std::string& error);
+    bool finish(std::string& error);
+
+private:
+    bool take_line(std::string_view line, std::string& error);
+
+    std::vector<fftdemo_complex>& values_;
+    std::size_t row_;
+    std::string partial_;
+    std::size_t line_number_ = 0;
+};
+
 // Raw little-endian float64 pairs, re then im, or single float64 reals
 // where the samples are real, a chunk at a time.
 class BinaryParser {

@@ -372,4 +372,39 @@ bool write_table(std::FILE* out, const Table& table, Format format, Progress& pr
     return !chunks.failed();
 }
 
+bool write_rows(std::FILE* out, std::span<const fftdemo_complex> values, const std::vector<std::size_t>& dims, bool real,
+                Format format, Progress& progress) {
+    if (format == Format::Binary) return write_table(out, Table{values, real ? Columns::Real : Columns::Complex, 0}, format, progress, 0);
+    Chunks chunks(out);
+    const bool csv = format == Format::Csv;
+    const std::string_view line_end = csv ? "\n" : table_format::LINE_END;
+    const std::string_view between = csv ? "," : " ";
+    chunks.add("# shape ");
+    for (std::size_t a = 0; a < dims.size(); ++a) {
+        if (a > 0) chunks.add(",");
+        chunks.add(std::to_string(dims[a]));
+    }
+    chunks.add(line_end);
+    const std::size_t row = dims.back();
+    const auto add = [&](double value) {
+        if (csv) {
+            add_shortest(chunks, value);
+        } else {
+            chunks.add(format_fixed(value).view());
+        }
+    };
+    for (std::size_t i = 0; i < values.size() && !(i % row == 0 && chunks.failed()); ++i) {
+        if (i % row != 0) chunks.add(between);
+        add(values[i].re);
+        if (!real) {
+            chunks.add(between);
+            add(values[i].im);
+        }
+        if (i % row == row - 1) chunks.add(line_end);
+        progress.update(i);
+    }
+    chunks.flush();
+    return !chunks.failed();
+}
+
 }  // namespace fftdemo_tool

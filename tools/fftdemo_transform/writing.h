@@ -73,7 +73,8 @@ struct Table {
 bool write_table(std::FILE* out, const Table& table, Format format, Progress& progress, std::size_t done_before);
 // What the tables are, as comment lines that the picture tool reads: the
 // rate of the samples, "# sample_rate R", where above 0; "# real N" where
-// the tables are one-sided spectra of N real samples; "# frames F hop H"
+// the tables are one-sided spectra of N real samples (or the rows of an
+// array are, of rows of N); "# frames F hop H"
 // where they are the F frames of --frames. None in binary.
 struct Description {
     double sample_rate = 0;
@@ -81,7 +82,16 @@ struct Description {
     std::size_t frames = 0;
     std::size_t hop = 0;
 };
+
 void write_description(std::FILE* out, const Description& description, Format format);
+// The rows of one array of `dims` (the last varying fastest), a line each
+// after a line "# shape D0,D1[,D2]": its values as re and im side by side,
+// or re alone where `real`, separated by commas in CSV (shortest digits,
+// LF) and by blanks in the table form (fixed digits, CR LF); raw float64 in
+// binary, as write_table writes them.
+bool write_rows(std::FILE* out, std::span<const fftdemo_complex> values, const std::vector<std::size_t>& dims, bool real,
+                Format format, Progress& progress);
+
 // What separates two tables of one output: a blank line in CSV (a table
 // ends in one of its own); nothing in binary.
 void write_separator(std::FILE* out, Format format);
