@@ -326,6 +326,48 @@ TEST_F(ToolTest, FramesSayWhatTheyPadOrLeaveOut) {
     EXPECT_EQ(back.out, "  no.   real\r\n 0      1.00000000\r\n 1      2.00000000\r\n\r\n");
 }
 
+// --shape: text rows and raw float64 give the engine's grid transform, bit
+// for bit, written as rows.
+TEST_F(ToolTest, AShapeGivesTheEnginesGridTransform) {
+    const std::vector<std::size_t> dims{8, 4, 16};
+    const std::size_t n = 8 * 4 * 16, bins = 8 * 4 * 9;
+    const std::vector<double> reals = random_reals(n, 6);
+    std::string text;
+    for (std::size_t k = 0; k < n; ++k) text += shortest(reals[k]) + (k % 16 == 15 ? "\n" : " ");
+    write("rows.txt", text);
+    write("reals.bin", reals_as_binary(reals));
+    std::vector<fftdemo_complex> values(n);
+    for (std::size_t k = 0; k < n; ++k) values[k] = {reals[k], 0.0};
+    fftdemo_plan *complex = nullptr, *real = nullptr;
+    ASSERT_EQ(fftdemo_plan_create_nd(&complex, 3, dims.data()), FFTDEMO_OK);
+    ASSERT_EQ(fftdemo_plan_create_nd_real(&real, 3, dims.data()), FFTDEMO_OK);
+    std::vector<fftdemo_complex> spectrum = values, half(bins);
+    fftdemo_transform(complex, spectrum.data(), FFTDEMO_FORWARD);
+    fftdemo_real_forward(real, reals.data(), half.data());
+    for (const char* input : {"rows.txt", "reals.bin"}) {
+        const bool binary = std::string(input) == "reals.bin";
+        if (!binary) {
+            const ToolRun rows = run("--shape 8,4,16 --format binary \"" + path(input) + "\"");
+            ASSERT_EQ(rows.status, 0) << rows.err;
+            expect_same_bits(from_binary(rows.out), spectrum, "complex, text rows");
+        }
+        const ToolRun result = run(std::string("--real --shape 8,4,16 --format binary --threads 3 ") +
+                                   (binary ? "--binary " : "") + "\"" + path(input) + "\"");
+        ASSERT_EQ(result.status, 0) << result.err;
+        expect_same_bits(from_binary(result.out), half, std::string("real, ") + input);
+    }
+    write("half.bin", as_binary(half));
+    const ToolRun back = run("--real --inverse --binary --shape 8,4,16 --format binary \"" + path("half.bin") + "\"");
+    ASSERT_EQ(back.status, 0) << back.err;
+    std::vector<double> expected(n);
+    fftdemo_real_inverse(real, half.data(), expected.data());
+    EXPECT_EQ(back.out, reals_as_binary(expected));
+    fftdemo_plan_destroy(complex);
+    fftdemo_plan_destroy(real);
+    // The text form: the shape, then a row a line.
+    EXPECT_EQ(run("--shape 2,2 --format csv", "1 2\n3,4\n").out, "# shape 2,2\n10,0,-2,0\n-4,0,0,0\n");
+}
+
 #ifdef __linux__
 // An output that is not a regular file is written in place, not replaced
 // by a rename: a pipe stays a pipe, and the reader gets every byte.
@@ -696,6 +738,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"a_spectrum_of_no_power_of_two", "--real --inverse", "1\n2\n3\n4\n",
                  "--real --inverse takes the N/2 + 1 values of the spectrum of N real samples, N a power of two, and "
                  "the input holds 4"},
+        BadInput{"a_short_row", "--shape 2,2", "1 2\n3\n", "line 2 holds 1 value, not a row of 2"},
+        BadInput{"too_few_rows", "--shape 4,2", "1 2\n3 4\n",
+                 "the input holds 4 values, and an array of 4x2 holds 8"},
+        BadInput{"a_word_in_a_row", "--shape 2,2", "1 x\n3 4\n", "line 1 is not a row of numbers: '1 x'"},
         BadInput{"fewer_samples_than_a_frame", "--frames 8", "1\n2\n3\n",
                  "the input holds 3 samples, fewer than one frame of 8; --pad pads it with zeros to one"},
         // Bytes that are not printable are shown, not sent to the terminal.
@@ -775,6 +821,18 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommand{"real_inverse_all", "--real --inverse --all", "--all with --real is for the forward transform"},
                     BadCommand{"real_inverse_polar", "--real --inverse --polar",
                                "--real --inverse writes real samples, which have no polar form"},
+                    BadCommand{"shape_of_one_dim", "--shape 64",
+                               "--shape needs 2 or 3 dims, each a power of two, such as 64,64 or 8,16,32, their "
+                               "product at most 2^27, not '64'"},
+                    BadCommand{"shape_not_a_power_of_two", "--shape 6,8",
+                               "--shape needs 2 or 3 dims, each a power of two, such as 64,64 or 8,16,32, their "
+                               "product at most 2^27, not '6,8'"},
+                    BadCommand{"shape_too_large", "--shape 65536,65536",
+                               "--shape needs 2 or 3 dims, each a power of two, such as 64,64 or 8,16,32, their "
+                               "product at most 2^27, not '65536,65536'"},
+                    BadCommand{"shape_inverse_of_text", "--shape 2,2 --inverse",
+                               "--shape --inverse reads raw float64 pairs (--binary)"},
+                    BadCommand{"shape_and_frames", "--shape 2,2 --frames 4", "--shape is one array, not --frames"},
                     BadCommand{"real_inverse_pad", "--real --inverse --pad",
                                "--real --inverse takes the N/2 + 1 values of a spectrum, which --pad cannot make"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,70 @@
+# SPDX-License-Identifier: MIT
+"""fftdemo-transform --shape against numpy: fftn and rfftn of 2-D and 3-D
+arrays, and the way back, within the complex transform's bound.
+
+ctest runs it with FFTDEMO_TRANSFORM naming the tool; run alone:
+    FFTDEMO_TRANSFORM=build/fftdemo-transform /usr/bin/python3 -m unittest tests/tools/test_array_transform.py
+"""
+import math
+import os
+import subprocess
+import tempfile
+import unittest
+
+try:
+    import numpy
+except ImportError:
+    numpy = None
+
+TOOL = os.environ.get("FFTDEMO_TRANSFORM")
+SHAPES = [(1, 64), (64, 1), (2, 2), (4, 1024), (64, 64), (8, 8, 8), (2, 512, 2), (128, 256)]
+
+
+@unittest.skipIf(numpy is None, "numpy is missing (Debian's python3-numpy)")
+@unittest.skipIf(TOOL is None, "FFTDEMO_TRANSFORM does not name fftdemo-transform")
+class ArrayTransform(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        self.random = numpy.random.default_rng(27)
+
+    def tool(self, arguments, data):
+        path = os.path.join(self.folder.name, "in.bin")
+        data.tofile(path)
+        run = subprocess.run([TOOL, "--binary", "--format", "binary", "--threads", "3"] + arguments + [path],
+                             capture_output=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return run.stdout
+
+    def assert_close(self, actual, expected, size):
+        bound = 2 * numpy.finfo(float).eps * max(1, math.log2(size))
+        error = numpy.linalg.norm(actual - expected) / numpy.linalg.norm(expected)
+        self.assertLessEqual(error, bound)
+
+    def test_complex_arrays_are_numpys_fftn_and_ifftn(self):
+        for shape in SHAPES:
+            with self.subTest(shape=shape):
+                shape_text = ",".join(map(str, shape))
+                data = self.random.uniform(-1, 1, shape) + 1j * self.random.uniform(-1, 1, shape)
+                out = numpy.frombuffer(self.tool(["--shape", shape_text], data.astype("<c16")), dtype="<c16")
+                self.assert_close(out.reshape(shape), numpy.fft.fftn(data), data.size)
+                back = numpy.frombuffer(self.tool(["--shape", shape_text, "--inverse"], out.copy()), dtype="<c16")
+                self.assert_close(back.reshape(shape), data, data.size)
+
+    def test_real_arrays_are_numpys_rfftn_and_irfftn(self):
+        for shape in SHAPES:
+            with self.subTest(shape=shape):
+                shape_text = ",".join(map(str, shape))
+                data = self.random.uniform(-1, 1, shape)
+                half = shape[:-1] + (shape[-1] // 2 + 1,)
+                out = numpy.frombuffer(self.tool(["--real", "--shape", shape_text], data.astype("<f8")),
+                                       dtype="<c16").reshape(half)
+                self.assert_close(out, numpy.fft.rfftn(data), data.size)
+                back = numpy.frombuffer(self.tool(["--real", "--inverse", "--shape", shape_text], out.copy()),
+                                        dtype="<f8").reshape(shape)
+                self.assert_close(back, numpy.fft.irfftn(out, shape), data.size)
+                self.assert_close(back, data, data.size)
+
+
+if __name__ == "__main__":
+    unittest.main()
