@@ -4,10 +4,12 @@
 
 Also draws what fftdemo-transform --real and --frames write, which their
 first lines describe ("# real N", "# frames F hop H"): a one-sided spectrum
-against hertz (with --db in decibels) with its phase, and frames as a
+against hertz (with --db in decibels) with its phase, frames as a
 spectrogram, time against frequency with the magnitude in decibels as
 colour, on a logarithmic frequency axis with --log-frequency, and only the
-frequencies of --range LOW:HIGH.
+frequencies of --range LOW:HIGH; and the spectrum of an image from --shape
+("# shape R,C") as an image of its magnitude in decibels, the zero
+frequency in the middle.
 
 Reads the output of fftdemo or of fftdemo-transform, from a file or from
 standard input: the three tables of fftdemo and of fftdemo-transform --all,
@@ -457,7 +459,7 @@ def described(text):
     for line in text.split("\n"):
         if not line.startswith("#"):
             return False
-        if line.startswith(("# real ", "# frames ")):
+        if line.startswith(("# real ", "# frames ", "# shape ")):
             return True
     return False
 
@@ -469,6 +471,15 @@ def draw_described(text, args):
 
     def refuse(number, line, expected):
         raise TableError(number, line, expected)
+    lines = text.replace("\r\n", "\n").split("\n")
+    if lines[-1] != "":
+        refuse(len(lines), lines[-1], "a line end (LF or CR LF) after the last line")
+    lines.pop()
+    description, first = spectra.read_description(lines, refuse)
+    if description.shape is not None:
+        save(spectra.draw_array(description, spectra.read_array(description, lines, first, refuse), figure_size),
+             args.output)
+        return
     description, tables = spectra.read_tables(text, refuse)
     if args.sample_rate:
         description.sample_rate = args.sample_rate

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""One-sided spectra and spectrograms, as plot_tables.py reads and draws them.
+"""One-sided spectra, spectrograms and 2-D spectra, as plot_tables.py reads
+and draws them.
 
 fftdemo-transform describes these tables by comment lines before them:
 "# real N" where they are the one-sided spectra of N real samples (N/2 + 1
@@ -7,7 +8,9 @@ bins each), "# frames F hop H" where they are the F frames of --frames,
 the frame f starting at sample f * H. A table is a header and rows, in
 fftdemo's form (columns separated by blanks, a blank line after each table)
 or as CSV (a blank line between tables); a last column "hertz" is left to
-the bins' own reckoning, k * rate / N.
+the bins' own reckoning, k * rate / N. "# shape R,C" is the spectrum of
+an image of R rows and C columns, a row of values a line, re and im side by
+side (with "# real C" before it, numpy's rfft2 layout of C / 2 + 1 columns).
 """
 import math
 
@@ -34,10 +37,7 @@ class Description:
         self.real_size = None
         self.frames = None
         self.hop = None
-
-    @property
-    def describes(self):
-        return self.real_size is not None or self.frames is not None
+        self.shape = None
 
 
 def read_description(lines, fail):
@@ -55,12 +55,16 @@ def read_description(lines, fail):
                 description.sample_rate = rate
             elif len(words) == 3 and words[1] == "real":
                 description.real_size = positive(words[2])
+            elif len(words) == 3 and words[1] == "shape":
+                description.shape = tuple(positive(part) for part in words[2].split(","))
+                if len(description.shape) not in (2, 3):
+                    raise ValueError
             elif len(words) == 5 and words[1] == "frames" and words[3] == "hop":
                 description.frames, description.hop = positive(words[2]), positive(words[4])
             else:
                 raise ValueError
         except ValueError:
-            fail(number + 1, lines[number], "'# sample_rate R', '# real N' or '# frames F hop H'")
+            fail(number + 1, lines[number], "'# sample_rate R', '# real N', '# frames F hop H' or '# shape R,C'")
         number += 1
     return description, number
 
@@ -70,6 +74,62 @@ def positive(text):
     if value <= 0 or str(value) != text:
         raise ValueError
     return value
+
+
+def read_array(description, lines, first, fail):
+    """The complex values of a 2-D array's rows, from line `first` on, as a
+    numpy array of its shape (R, C / 2 + 1 where the input was real)."""
+    import numpy
+    shape = description.shape
+    if len(shape) != 2:
+        raise ValueError(f"the tables: expected the spectrum of a 2-D array, not of {'x'.join(map(str, shape))}")
+    if description.real_size is not None and shape[1] != description.real_size // 2 + 1:
+        raise ValueError(f"the tables: expected {description.real_size // 2 + 1} columns of the one-sided "
+                         f"spectrum of rows of {description.real_size}")
+    rows = []
+    for number in range(first, len(lines)):
+        parts = lines[number].replace(",", " ").split()
+        try:
+            values = [float(part) for part in parts]
+            if len(values) != 2 * shape[1] or not all(math.isfinite(v) for v in values):
+                raise ValueError
+        except ValueError:
+            fail(number + 1, lines[number], f"row {len(rows)}: {shape[1]} values as re and im, finite")
+        rows.append(values)
+    if len(rows) != shape[0]:
+        raise ValueError(f"the tables: expected {shape[0]} rows, not {len(rows)}")
+    pairs = numpy.array(rows).reshape(shape[0], shape[1], 2)
+    return pairs[..., 0] + 1j * pairs[..., 1]
+
+
+def draw_array(description, spectrum, figure_size):
+    """The figure of a 2-D spectrum: its magnitude in decibels as an image,
+    the zero frequency in the middle; a real image's other half from the
+    symmetry of its spectrum."""
+    import numpy
+    import matplotlib.pyplot as plt
+    if description.real_size is not None:
+        columns = description.real_size
+        full = numpy.zeros((spectrum.shape[0], columns), dtype=complex)
+        full[:, :spectrum.shape[1]] = spectrum
+        # X[r, c] = conj(X[-r, -c]) for the columns that rfft2 leaves out.
+        for c in range(spectrum.shape[1], columns):
+            full[:, c] = numpy.conj(spectrum[(-numpy.arange(spectrum.shape[0])) % spectrum.shape[0], columns - c])
+        spectrum = full
+    magnitude = numpy.abs(numpy.fft.fftshift(spectrum))
+    peak = magnitude.max()
+    floor = (20 * math.log10(peak) if peak > 0 else 0) - DYNAMIC_RANGE_DB
+    with numpy.errstate(divide="ignore"):
+        image = numpy.maximum(20 * numpy.log10(magnitude), floor)
+    rows, columns = image.shape
+    figure, axes = plt.subplots(1, 1, figsize=figure_size(1), constrained_layout=True)
+    # Frequencies from -R/2 to R/2 - 1 up and -C/2 to C/2 - 1 across.
+    extent = (-(columns // 2) - 0.5, columns - columns // 2 - 0.5, -(rows // 2) - 0.5, rows - rows // 2 - 0.5)
+    shown = axes.imshow(image, cmap="magma", extent=extent, origin="lower", interpolation="nearest", aspect="equal")
+    figure.colorbar(shown, ax=axes, label="magnitude (dB)")
+    axes.set(title=f"The magnitude spectrum of {rows} x {columns}, zero frequency in the middle",
+             xlabel="horizontal frequency (cycles per width)", ylabel="vertical frequency (cycles per height)")
+    return figure
 
 
 def read_tables(text, fail):

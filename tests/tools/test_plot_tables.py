@@ -410,12 +410,34 @@ class OneSidedAndFrames(unittest.TestCase):
         out = self.transform(["--frames", "4", "--format", "csv"], b"1\n" * (1 << 16))
         self.assertEqual(self.draw(out), (900, 600))
 
+    def test_the_spectrum_of_an_image_draws_centred_from_either_form(self):
+        rows = "".join(" ".join(str(math.cos(2 * math.pi * (3 * r + 5 * c) / 32)) for c in range(32)) + "\n"
+                       for r in range(16)).encode()
+        for arguments in (["--format", "csv"], ["--real", "--format", "csv"], ["--real", "--format", "table"]):
+            with self.subTest(arguments):
+                out = self.transform(["--shape", "16,32"] + arguments, rows)
+                self.assertEqual(self.draw(out), (900, 600))
+        # The real form's other half is the mirror: the full spectrum is numpy's.
+        import numpy
+        full = self.transform(["--shape", "16,32", "--format", "csv"], rows).decode("ascii").splitlines()
+        half = self.transform(["--shape", "16,32", "--real", "--format", "csv"], rows).decode("ascii").splitlines()
+        refuse = self.fail
+        description, first = plot_tables.spectra.read_description(half, lambda *a: refuse(a))
+        spectrum = plot_tables.spectra.read_array(description, half, first, lambda *a: refuse(a))
+        expected = numpy.fft.rfft2(numpy.loadtxt(rows.decode().splitlines()))
+        numpy.testing.assert_allclose(spectrum, expected, atol=1e-9)
+        description, first = plot_tables.spectra.read_description(full, lambda *a: refuse(a))
+        self.assertEqual(description.shape, (16, 32))
+
     def test_tables_that_differ_from_their_description_are_refused_in_one_line(self):
         out = self.transform(["--real", "--frames", "8", "--format", "csv"], b"1\n" * 16).decode("ascii")
         cases = [(out.replace("# frames 2", "# frames 3"), b"the tables: expected 3 tables, one a frame, not 2"),
                  (out.replace("# real 8", "# real 16"), b"the tables: expected frames of 9 rows each"),
                  (out.replace("4,0,0\n", "4,0\n", 1), b"line 8: '4,0': expected row 4 of table 1"),
-                 (out.replace("# real 8", "# real eight"), b"line 1: '# real eight': expected '# sample_rate R'")]
+                 (out.replace("# real 8", "# real eight"), b"line 1: '# real eight': expected '# sample_rate R'"),
+                 ("# shape 2,2\n1,0,2,0\n3,0\n", b"line 3: '3,0': expected row 1: 2 values as re and im"),
+                 ("# shape 2,2\n1,0,2,0\n", b"the tables: expected 2 rows, not 1"),
+                 ("# shape 2,2,2\n", b"the tables: expected the spectrum of a 2-D array, not of 2x2x2")]
         for text, message in cases:
             with self.subTest(message):
                 picture = os.path.join(self.folder.name, "refused.png")
