@@ -10,8 +10,11 @@
 //
 // A column, along an earlier axis, is strided: columns are copied a strip of
 // STRIP adjacent ones at a time into a buffer, where each is contiguous,
-// transformed there as a batch, and copied back. The copy moves whole cache
-// lines; the transform then runs exactly as along a row.
+// transformed there as a batch by the 1-D plan, and copied back. The copy
+// moves whole cache lines, and the transform's passes then run in the
+// caches as along a row, with its bits. (Columns transformed where they
+// lie, side by side in vectors by the plain radix-2 loop, took up to 2.6
+// times as long from 16 values up, and gained nothing below: docs/design.md.)
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -28,6 +31,11 @@ namespace {
 
 // Columns side by side in a strip: 16 values, four cache lines of a row.
 constexpr std::size_t STRIP = 16;
+// A strip's columns lie this many values further apart in its buffer than
+// their length: two cache lines, so that the copy's 16 streams do not all
+// fall into one set of the level-1 cache where a column's bytes are a
+// multiple of 4 KiB.
+constexpr std::size_t COLUMN_PADDING = 8;
 // A strip's buffer is on the stack up to this many values (64 KiB), and of
 // the heap above.
 constexpr std::size_t STACK_VALUES = 4096;
@@ -55,7 +63,8 @@ unsigned column_axes(const fftdemo_plan& plan, std::size_t row, Axis* axes) {
 
 // The strips of an axis, and the room each part of its pass needs.
 std::size_t strips_of(const Axis& axis) { return axis.outer * ((axis.stride + STRIP - 1) / STRIP); }
-std::size_t strip_values(const Axis& axis) { return std::min(STRIP, axis.stride) * axis.length; }
+std::size_t column_distance(const Axis& axis) { return axis.length + COLUMN_PADDING; }
+std::size_t strip_values(const Axis& axis) { return std::min(STRIP, axis.stride) * column_distance(axis); }
 
 // The parts that a column pass is cut into on `threads` threads.
 std::size_t parts_of(const Axis& axis, unsigned threads) {
@@ -70,15 +79,15 @@ void run_strips(const Axis& axis, Complex* data, std::size_t first, std::size_t 
     for (std::size_t s = first; s < end; ++s) {
         Complex* const block = data + s / per_block * axis.length * axis.stride;
         const std::size_t column = s % per_block * STRIP;
-        const std::size_t width = std::min(STRIP, axis.stride - column);
+        const std::size_t width = std::min(STRIP, axis.stride - column), distance = column_distance(axis);
         for (std::size_t j = 0; j < axis.length; ++j) {
             const Complex* row = block + j * axis.stride + column;
-            for (std::size_t c = 0; c < width; ++c) buffer[c * axis.length + j] = row[c];
+            for (std::size_t c = 0; c < width; ++c) buffer[c * distance + j] = row[c];
         }
-        run_many(*axis.plan, buffer, width, axis.length, direction, 1);
+        run_many(*axis.plan, buffer, width, distance, direction, 1);
         for (std::size_t j = 0; j < axis.length; ++j) {
             Complex* row = block + j * axis.stride + column;
-            for (std::size_t c = 0; c < width; ++c) row[c] = buffer[c * axis.length + j];
+            for (std::size_t c = 0; c < width; ++c) row[c] = buffer[c * distance + j];
         }
     }
 }
