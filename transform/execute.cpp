@@ -115,28 +115,82 @@ void run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::s
     });
 }
 
+namespace {
+
+// A batch of real transforms runs a chunk of arrays at a time through its
+// steps (the copy, the complex transform, the split), so that each chunk's
+// values stay in the level-1 cache from one step to the next, rather than
+// the whole batch crossing memory once a step.
+constexpr std::size_t REAL_CHUNK_BYTES = std::size_t{1} << 15;
+
+std::size_t real_chunk(const fftdemo_plan& plan) {
+    return std::max<std::size_t>(1, REAL_CHUNK_BYTES / (plan.size * sizeof(double)));
+}
+
+// Whether the threads share each transform of a batch rather than the batch:
+// fewer transforms than threads, each large.
+bool shares_each(const fftdemo_plan& plan, std::size_t count, unsigned threads) {
+    return threads > 1 && count < threads && plan.half->log2_size >= SHARED_TRANSFORM_MIN_LOG2;
+}
+
+// Arrays `first` to first + n - 1 forward, on the caller's thread, or one
+// array on `threads`.
+void forward_arrays(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
+                    std::size_t out_distance, std::size_t first, std::size_t n, unsigned threads) {
+    const std::size_t chunk = real_chunk(plan);
+    for (std::size_t k = first; k < first + n; k += chunk) {
+        const std::size_t arrays = std::min(chunk, first + n - k);
+        // z[k] = x[2k] + i x[2k+1] is the reals' own layout: copied, unless it
+        // is there already (in place), it is the complex transform's input.
+        if (static_cast<const void*>(in) != out) {
+            for (std::size_t a = k; a < k + arrays; ++a) {
+                std::memcpy(out + a * out_distance, in + a * in_distance, plan.size * sizeof(double));
+            }
+        }
+        run_many(*plan.half, out + k * out_distance, arrays, out_distance, FFT_FORWARD, threads);
+        for (std::size_t a = k; a < k + arrays; ++a) plan.kernel->split_forward(plan.split, out + a * out_distance, plan.size / 2);
+    }
+}
+
+void inverse_arrays(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
+                    std::size_t out_distance, std::size_t first, std::size_t n, unsigned threads) {
+    const std::size_t chunk = real_chunk(plan), half = plan.size / 2;
+    for (std::size_t k = first; k < first + n; k += chunk) {
+        const std::size_t arrays = std::min(chunk, first + n - k);
+        // The reals' memory holds the N/2 complex values of Z, then of z.
+        for (std::size_t a = k; a < k + arrays; ++a) {
+            plan.kernel->split_inverse(plan.split, in + a * in_distance, reinterpret_cast<Complex*>(out + a * out_distance),
+                                       half);
+        }
+        if (out_distance % 2 == 0) {
+            run_many(*plan.half, reinterpret_cast<Complex*>(out + k * out_distance), arrays, out_distance / 2,
+                     FFT_INVERSE, threads);
+        } else {
+            // Arrays an odd number of reals apart are no batch of complex values.
+            for (std::size_t a = k; a < k + arrays; ++a) {
+                run_many(*plan.half, reinterpret_cast<Complex*>(out + a * out_distance), 1, half, FFT_INVERSE, threads);
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
                       std::size_t out_distance, std::size_t count, unsigned threads) {
     if (count == 0) return;
     threads = threads_for(threads);
-    const std::size_t half = plan.size / 2;
     if (plan.half == nullptr) {
         // One point is its own transform.
         for (std::size_t k = 0; k < count; ++k) out[k * out_distance] = {in[k * in_distance], 0.0};
         return;
     }
-    // z[k] = x[2k] + i x[2k+1] is the reals' own layout: copied, unless it is
-    // there already (in place), it is the complex transform's input.
-    if (static_cast<const void*>(in) != out) {
-        for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
-            for (std::size_t k = first; k < first + n; ++k) {
-                std::memcpy(out + k * out_distance, in + k * in_distance, plan.size * sizeof(double));
-            }
-        });
+    if (shares_each(plan, count, threads)) {
+        for (std::size_t k = 0; k < count; ++k) forward_arrays(plan, in, in_distance, out, out_distance, k, 1, threads);
+        return;
     }
-    run_many(*plan.half, out, count, out_distance, FFT_FORWARD, threads);
     for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
-        for (std::size_t k = first; k < first + n; ++k) plan.kernel->split_forward(plan.split, out + k * out_distance, half);
+        forward_arrays(plan, in, in_distance, out, out_distance, first, n, 1);
     });
 }
 
@@ -144,27 +198,17 @@ void run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t i
                       std::size_t out_distance, std::size_t count, unsigned threads) {
     if (count == 0) return;
     threads = threads_for(threads);
-    const std::size_t half = plan.size / 2;
     if (plan.half == nullptr) {
         for (std::size_t k = 0; k < count; ++k) out[k * out_distance] = in[k * in_distance].re;
         return;
     }
-    // The reals' memory holds the N/2 complex values of Z, then of z.
-    auto* const values = reinterpret_cast<Complex*>(out);
-    for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
-        for (std::size_t k = first; k < first + n; ++k) {
-            plan.kernel->split_inverse(plan.split, in + k * in_distance,
-                                          reinterpret_cast<Complex*>(out + k * out_distance), half);
-        }
-    });
-    if (out_distance % 2 == 0) {
-        run_many(*plan.half, values, count, out_distance / 2, FFT_INVERSE, threads);
-    } else {
-        // Arrays an odd number of reals apart are no batch of complex values.
-        for (std::size_t k = 0; k < count; ++k) {
-            run_many(*plan.half, reinterpret_cast<Complex*>(out + k * out_distance), 1, half, FFT_INVERSE, threads);
-        }
+    if (shares_each(plan, count, threads)) {
+        for (std::size_t k = 0; k < count; ++k) inverse_arrays(plan, in, in_distance, out, out_distance, k, 1, threads);
+        return;
     }
+    for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
+        inverse_arrays(plan, in, in_distance, out, out_distance, first, n, 1);
+    });
 }
 
 }  // namespace transform_execute
