@@ -131,32 +131,26 @@ bool Source::read_all(std::string& into, std::string& error) {
     return error.empty();
 }
 
-namespace {
-
-// Hands each whole line of `bytes` to take(line), the part of a line that
-// the last chunk ended in first; keeps the part that this one ends in.
-template <class Take>
-bool feed_lines(std::string_view bytes, std::string& partial, const std::size_t& line_number, std::string& error,
-                const Take& take) {
+bool LineParser::feed(std::string_view bytes, std::string& error) {
+    // The part of a line that the last chunk ended in comes first.
     while (!bytes.empty()) {
         const std::size_t line_end = bytes.find('\n');
         if (line_end == std::string_view::npos) {
-            if (partial.size() + bytes.size() > TextParser::MAX_LINE) {
-                error = "line " + std::to_string(line_number + 1) + " is longer than " +
-                        std::to_string(TextParser::MAX_LINE) + " bytes: " +
-                        quoted(partial.empty() ? bytes : std::string_view(partial));
+            if (partial_.size() + bytes.size() > MAX_LINE) {
+                error = "line " + std::to_string(line_number_ + 1) + " is longer than " + std::to_string(MAX_LINE) +
+                        " bytes: " + quoted(partial_.empty() ? bytes : std::string_view(partial_));
                 return false;
             }
-            partial.append(bytes);
+            partial_.append(bytes);
             return true;
         }
         bool ok = true;
-        if (partial.empty()) {
-            ok = take(bytes.substr(0, line_end));
+        if (partial_.empty()) {
+            ok = take_line(bytes.substr(0, line_end), error);
         } else {
-            partial.append(bytes.substr(0, line_end));
-            ok = take(std::string_view(partial));
-            partial.clear();
+            partial_.append(bytes.substr(0, line_end));
+            ok = take_line(partial_, error);
+            partial_.clear();
         }
         if (!ok) return false;
         bytes.remove_prefix(line_end + 1);
@@ -164,86 +158,68 @@ bool feed_lines(std::string_view bytes, std::string& partial, const std::size_t&
     return true;
 }
 
-}  // namespace
-
-bool RowParser::feed(std::string_view bytes, std::string& error) {
-    return feed_lines(bytes, partial_, line_number_, error,
-                      [&](std::string_view line) { return take_line(line, error); });
-}
-
-bool RowParser::finish(std::string& error) {
+bool LineParser::finish(std::string& error) {
     if (partial_.empty()) return true;
     const std::string last = std::move(partial_);
     partial_.clear();
     return take_line(last, error);
 }
 
-bool RowParser::take_line(std::string_view text, std::string& error) {
+bool LineParser::take_line(std::string_view text, std::string& error) {
     ++line_number_;
-    const char* p = text.data();
-    const char* stop = p + text.size();
-    if (stop > p && *(stop - 1) == '\r') --stop;
-    const std::string_view line(p, static_cast<std::size_t>(stop - p));
-    const char* q = skip_blanks(p, stop);
-    if (q == stop || *q == '#') return true;
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    const char* q = skip_blanks(text.data(), text.data() + text.size());
+    if (q == text.data() + text.size() || *q == '#') return true;
+    return take_values(text, error);
+}
+
+std::string LineParser::refusal(std::string_view what, std::string_view line) const {
+    return "line " + std::to_string(line_number()) + " " + std::string(what) + ": " + quoted(line);
+}
+
+bool LineParser::append(const fftdemo_complex& value, std::string_view line, std::string& error) {
+    if (!std::isfinite(value.re) || !std::isfinite(value.im)) {
+        error = refusal("holds a value that is not finite", line);
+        return false;
+    }
+    if (values_.size() == MAX_SAMPLES + 1) {
+        error = TOO_MANY_SAMPLES;
+        return false;
+    }
+    values_.push_back(value);
+    return true;
+}
+
+bool RowParser::take_values(std::string_view line, std::string& error) {
+    const char* const stop = line.data() + line.size();
+    const char* q = skip_blanks(line.data(), stop);
     std::size_t taken = 0;
     while (q != stop) {
         double value = 0;
         q = parse_number(q, stop, value);
-        if (q == nullptr) {
-            error = "line " + std::to_string(line_number_) + " is not a row of numbers: " + quoted(line);
+        const char* after = q == nullptr ? nullptr : skip_blanks(q, stop);
+        if (after != nullptr && after < stop && *after == ',') after = skip_blanks(after + 1, stop);
+        // A number, then the line's end or a separator before the next.
+        if (q == nullptr || (after == q && after != stop)) {
+            error = refusal("is not a row of numbers", line);
             return false;
         }
-        if (!std::isfinite(value)) {
-            error = "line " + std::to_string(line_number_) + " holds a value that is not finite: " + quoted(line);
-            return false;
-        }
-        if (values_.size() == MAX_SAMPLES + 1) {
-            error = TOO_MANY_SAMPLES;
-            return false;
-        }
-        values_.push_back({value, 0.0});
+        if (!append({value, 0.0}, line, error)) return false;
         ++taken;
-        const char* after = skip_blanks(q, stop);
-        if (after < stop && *after == ',') after = skip_blanks(after + 1, stop);
-        if (after == q && after != stop) {
-            error = "line " + std::to_string(line_number_) + " is not a row of numbers: " + quoted(line);
-            return false;
-        }
         q = after;
     }
     if (taken != row_) {
-        error = "line " + std::to_string(line_number_) + " holds " + std::to_string(taken) + " value" +
+        error = "line " + std::to_string(line_number()) + " holds " + std::to_string(taken) + " value" +
                 (taken == 1 ? "" : "s") + ", not a row of " + std::to_string(row_);
         return false;
     }
     return true;
 }
 
-bool TextParser::feed(std::string_view bytes, std::string& error) {
-    return feed_lines(bytes, partial_, line_number_, error,
-                      [&](std::string_view line) { return take_line(line, error); });
-}
-
-bool TextParser::finish(std::string& error) {
-    // The last line, which no line end follows.
-    if (partial_.empty()) return true;
-    const std::string last = std::move(partial_);
-    partial_.clear();
-    return take_line(last, error);
-}
-
-bool TextParser::take_line(std::string_view text, std::string& error) {
-    ++line_number_;
-    const char* p = text.data();
-    const char* stop = p + text.size();
-    if (stop > p && *(stop - 1) == '\r') --stop;
-    const std::string_view line(p, static_cast<std::size_t>(stop - p));
-    const char* q = skip_blanks(p, stop);
-    if (q == stop || *q == '#') return true;
-
+bool TextParser::take_values(std::string_view line, std::string& error) {
+    const char* const stop = line.data() + line.size();
     fftdemo_complex value{0.0, 0.0};
-    q = parse_number(q, stop, value.re);
+    const char* q = parse_number(skip_blanks(line.data(), stop), stop, value.re);
     bool two_numbers = false;
     if (q != nullptr) {
         const char* after = skip_blanks(q, stop);
@@ -260,24 +236,14 @@ bool TextParser::take_line(std::string_view text, std::string& error) {
         if (q != nullptr && skip_blanks(q, stop) != stop) q = nullptr;
     }
     if (q == nullptr) {
-        error = "line " + std::to_string(line_number_) + " is not one or two numbers: " + quoted(line);
+        error = refusal("is not one or two numbers", line);
         return false;
     }
     if (real_ && two_numbers) {
-        error = "line " + std::to_string(line_number_) + " holds two numbers, and --real takes one real sample a line: " +
-                quoted(line);
+        error = refusal("holds two numbers, and --real takes one real sample a line", line);
         return false;
     }
-    if (!std::isfinite(value.re) || !std::isfinite(value.im)) {
-        error = "line " + std::to_string(line_number_) + " holds a value that is not finite: " + quoted(line);
-        return false;
-    }
-    if (values_.size() == MAX_SAMPLES + 1) {
-        error = TOO_MANY_SAMPLES;
-        return false;
-    }
-    values_.push_back(value);
-    return true;
+    return append(value, line, error);
 }
 
 bool BinaryParser::feed(std::string_view bytes, std::string& error) {

@@ -61,46 +61,61 @@ private:
     std::size_t read_ = 0;
 };
 
-// Text, a chunk at a time: one sample a line, "re" or "re im", the two
-// separated by blanks or a comma, or "re" alone where the samples are
-// real; blank lines and lines whose first non-blank is '#' are skipped. Only the samples are kept, and the part of
-// a line that a chunk ends in, so that memory goes to the samples alone.
-class TextParser {
+// Text, a chunk at a time, a line at a time: blank lines and lines whose
+// first non-blank is '#' are skipped, and each other line, without its CR,
+// goes to take_values. Only the values are kept, and the part of a line
+// that a chunk ends in, so that memory goes to the values alone.
+class LineParser {
 public:
-    TextParser(std::vector<fftdemo_complex>& values, bool real) : values_(values), real_(real) {}
+    virtual ~LineParser() = default;
     // False, with `error` set, at the first bad line, or past 2^27 samples.
     bool feed(std::string_view bytes, std::string& error);
     // The last line, where no line end follows it.
     bool finish(std::string& error);
 
-    // The longest line taken: far beyond two numbers in any spelling.
+    // The longest line taken: far beyond a row of numbers in any spelling.
     static constexpr std::size_t MAX_LINE = std::size_t{1} << 20;
 
+protected:
+    explicit LineParser(std::vector<fftdemo_complex>& values) : values_(values) {}
+    // The values of one line; false, with `error` set, where it does not hold
+    // what the parser takes.
+    virtual bool take_values(std::string_view line, std::string& error) = 0;
+    // Appends a value, checked to be finite; false, with `error` set, where
+    // it is not, or is one past 2^27.
+    bool append(const fftdemo_complex& value, std::string_view line, std::string& error);
+    // The line "line N <what>: 'its text'", N the line's number.
+    std::string refusal(std::string_view what, std::string_view line) const;
+    std::size_t line_number() const { return line_number_; }
+
 private:
-    bool take_line(std::string_view line, std::string& error);
+    bool take_line(std::string_view text, std::string& error);
 
     std::vector<fftdemo_complex>& values_;
-    bool real_;
     std::string partial_;
     std::size_t line_number_ = 0;
 };
 
-// Text rows of an array, a chunk at a time: each line that is not blank or
-// a comment holds the `row` real values of one row of the array's last
-// dim, separated by blanks or commas.
-class RowParser {
+// One sample a line: "re" or "re im", the two separated by blanks or a
+// comma, or "re" alone where the samples are real.
+class TextParser : public LineParser {
 public:
-    RowParser(std::vector<fftdemo_complex>& values, std::size_t row) : values_(values), row_(row) {}
-    bool feed(std::string_view bytes, std::string& error);
-    bool finish(std::string& error);
+    TextParser(std::vector<fftdemo_complex>& values, bool real) : LineParser(values), real_(real) {}
 
 private:
-    bool take_line(std::string_view line, std::string& error);
+    bool take_values(std::string_view line, std::string& error) override;
+    bool real_;
+};
 
-    std::vector<fftdemo_complex>& values_;
+// Text rows of an array: each line holds the `row` real values of one row
+// of the array's last dim, separated by blanks or commas.
+class RowParser : public LineParser {
+public:
+    RowParser(std::vector<fftdemo_complex>& values, std::size_t row) : LineParser(values), row_(row) {}
+
+private:
+    bool take_values(std::string_view line, std::string& error) override;
     std::size_t row_;
-    std::string partial_;
-    std::size_t line_number_ = 0;
 };
 
 // Raw little-endian float64 pairs, re then im, or single float64 reals
