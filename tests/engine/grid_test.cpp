@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bit_oracle.h"
+#include "grid_oracle.h"
 #include "fftdemo.h"
 #include "kernel_plans.h"
 #include "long_double_dft.h"
@@ -22,68 +23,6 @@
 #include "transform/execute.h"
 
 namespace {
-
-using Dims = std::vector<std::size_t>;
-
-unsigned log2_of(std::size_t n) { return static_cast<unsigned>(std::log2(static_cast<double>(n))); }
-
-std::size_t product(const Dims& dims) {
-    return std::accumulate(dims.begin(), dims.end(), std::size_t{1}, std::multiplies<>());
-}
-
-// The 1-D oracle along axis `axis` of an array of `dims` (the last of them
-// as the array holds it), on every line of the axis.
-void along_axis(std::vector<Complex>& data, const Dims& dims, std::size_t axis, int direction) {
-    std::size_t stride = 1;
-    for (std::size_t a = axis + 1; a < dims.size(); ++a) stride *= dims[a];
-    const std::size_t length = dims[axis], outer = data.size() / (length * stride);
-    const std::vector<Complex> table = table_of(log2_of(length));
-    std::vector<Complex> line(length);
-    for (std::size_t o = 0; o < outer; ++o) {
-        for (std::size_t c = 0; c < stride; ++c) {
-            Complex* const start = data.data() + o * length * stride + c;
-            for (std::size_t j = 0; j < length; ++j) line[j] = start[j * stride];
-            reference_transform(log2_of(length), table.data(), line.data(), direction);
-            for (std::size_t j = 0; j < length; ++j) start[j * stride] = line[j];
-        }
-    }
-}
-
-std::vector<Complex> oracle_grid(std::vector<Complex> data, const Dims& dims, int direction) {
-    for (std::size_t a = dims.size(); a-- > 0;) along_axis(data, dims, a, direction);
-    return data;
-}
-
-// The complex side's dims of a real grid: the last one halved and one more.
-Dims complex_dims(Dims dims) {
-    dims.back() = dims.back() / 2 + 1;
-    return dims;
-}
-
-std::vector<Complex> oracle_real_grid_forward(const std::vector<double>& x, const Dims& dims) {
-    const std::size_t last = dims.back(), rows = x.size() / last;
-    std::vector<Complex> data;
-    for (std::size_t r = 0; r < rows; ++r) {
-        const std::vector<Complex> row = oracle_forward(std::vector<double>(x.begin() + r * last, x.begin() + (r + 1) * last));
-        data.insert(data.end(), row.begin(), row.end());
-    }
-    const Dims sides = complex_dims(dims);
-    for (std::size_t a = dims.size() - 1; a-- > 0;) along_axis(data, sides, a, FFT_FORWARD);
-    return data;
-}
-
-std::vector<double> oracle_real_grid_inverse(std::vector<Complex> data, const Dims& dims) {
-    const Dims sides = complex_dims(dims);
-    for (std::size_t a = dims.size() - 1; a-- > 0;) along_axis(data, sides, a, FFT_INVERSE);
-    const std::size_t row = sides.back(), rows = data.size() / row;
-    std::vector<double> x;
-    for (std::size_t r = 0; r < rows; ++r) {
-        const std::vector<double> reals =
-            oracle_inverse(std::vector<Complex>(data.begin() + r * row, data.begin() + (r + 1) * row));
-        x.insert(x.end(), reals.begin(), reals.end());
-    }
-    return x;
-}
 
 KernelPlan grid_plan(const Kernel& kernel, const Dims& dims, bool real) {
     unsigned log2_dims[3];

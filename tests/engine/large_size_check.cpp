@@ -15,6 +15,7 @@
 #include "fftdemo.h"
 #include "bit_oracle.h"
 #include "long_double_fft.h"
+#include "grid_oracle.h"
 #include "real_oracle.h"
 #include "test_inputs.h"
 
@@ -119,18 +120,78 @@ bool check_real(unsigned log2_size) {
     return same;
 }
 
+// The 2-D and 3-D transforms of 2^22 values, complex and real, forward and
+// inverse, on 1 and 4 threads through the C interface, each bit for bit
+// against the composition of the 1-D oracles.
+bool check_grids() {
+    for (const Dims& dims : {Dims{2048, 2048}, Dims{128, 128, 256}}) {
+        const std::size_t n = product(dims), bins = product(complex_dims(dims));
+        fftdemo_plan *complex = nullptr, *real = nullptr;
+        if (fftdemo_plan_create_nd(&complex, dims.size(), dims.data()) != FFTDEMO_OK ||
+            fftdemo_plan_create_nd_real(&real, dims.size(), dims.data()) != FFTDEMO_OK) {
+            std::fprintf(stderr, "large_size_check: no plan of %zu values\n", n);
+            return false;
+        }
+        const std::vector<Complex> input = make_input(Input::Random, n, 22);
+        const std::vector<double> x = reals_of(Input::Random, n, 23);
+        const std::vector<Complex> expected_forward = oracle_grid(input, dims, FFT_FORWARD);
+        const std::vector<Complex> expected_inverse = oracle_grid(input, dims, FFT_INVERSE);
+        const std::vector<Complex> expected_spectrum = oracle_real_grid_forward(x, dims);
+        const std::vector<double> expected_back = oracle_real_grid_inverse(expected_spectrum, dims);
+        bool same = true;
+        for (unsigned threads : {1u, 4u}) {
+            std::size_t where = 0;
+            for (int direction : {FFTDEMO_FORWARD, FFTDEMO_INVERSE}) {
+                std::vector<Complex> data = input;
+                fftdemo_transform_many(complex, reinterpret_cast<fftdemo_complex*>(data.data()), 1, n, direction, threads);
+                if (!same_bits(data, direction == FFTDEMO_FORWARD ? expected_forward : expected_inverse, &where)) {
+                    std::fprintf(stderr, "large_size_check: %zu values, complex direction %d, %u threads: value %zu differs\n",
+                                 n, direction, threads, where);
+                    same = false;
+                }
+            }
+            std::vector<Complex> spectrum(bins);
+            std::vector<double> back(n);
+            fftdemo_real_forward_many(real, x.data(), n, reinterpret_cast<fftdemo_complex*>(spectrum.data()), bins, 1,
+                                      threads);
+            fftdemo_real_inverse_many(real, reinterpret_cast<const fftdemo_complex*>(expected_spectrum.data()), bins,
+                                      back.data(), n, 1, threads);
+            if (!same_bits(spectrum, expected_spectrum, &where) ||
+                std::memcmp(back.data(), expected_back.data(), n * sizeof(double)) != 0) {
+                std::fprintf(stderr, "large_size_check: %zu values, real, %u threads: differs from the oracle's\n", n,
+                             threads);
+                same = false;
+            }
+            if (!same) break;
+            std::printf("%zu values in %zu dims, %u thread%s: complex and real, forward and inverse, the oracle's bits\n",
+                        n, dims.size(), threads, threads == 1 ? "" : "s");
+            std::fflush(stdout);
+        }
+        fftdemo_plan_destroy(complex);
+        fftdemo_plan_destroy(real);
+        if (!same) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::printf("usage: large_size_check LOG2_SIZE...   (1 to 30; 2^27 needs about 9 GB of memory)\n"
+        std::printf("usage: large_size_check LOG2_SIZE... [grids]   (1 to 30; 2^27 needs about 9 GB of memory)\n"
                     "Checks forward and inverse transforms of random data at each size: the plain loop's\n"
                     "bits, and up to 2^24 the error against a long double transform; and the real transform\n"
-                    "of random reals at each size, forward and inverse on 1 and 4 threads, against its oracle.\n");
+                    "of random reals at each size, forward and inverse on 1 and 4 threads, against its oracle;\n"
+                    "with grids, the 2-D and 3-D transforms of 2^22 values against their composition.\n");
         return argc < 2 ? 2 : 0;
     }
     std::vector<unsigned> sizes;
+    bool grids = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "grids") == 0) {
+            grids = true;
+            continue;
+        }
         const int log2_size = std::atoi(argv[i]);
         if (log2_size < 1 || log2_size > 30) {
             std::fprintf(stderr, "large_size_check: '%s' is not a log2 size from 1 to 30\n", argv[i]);
@@ -144,6 +205,7 @@ int main(int argc, char** argv) {
         }
         if (!check_real(log2_size)) return 1;
     }
-    std::printf("large_size_check: every size gave the plain loop's bits\n");
+    if (grids && !check_grids()) return 1;
+    std::printf("large_size_check: every size gave the oracles' bits\n");
     return 0;
 }
