@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The twiddle table: the platform's cosine and sine of each entry's angle.
+// The twiddle table: the correctly rounded cosine and sine of each entry's
+// angle, the engine's own (cosine_sine.h), the same bits on every platform.
 #include "transform/twiddle_table.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "transform/bits.h"
 #include "transform/constants.h"
+#include "transform/cosine_sine.h"
 
 namespace transform_table {
 
 Complex twiddle(std::size_t r, unsigned log2_size) {
     const auto size = static_cast<double>(std::size_t{1} << log2_size);
     const double theta = (static_cast<double>(r) * transform_constants::TWO_PI) / size;
-    return {std::cos(theta), std::sin(theta)};
+    return transform_trig::cosine_sine(theta);
 }
 
 void fill_table(Complex* table, unsigned log2_size) {

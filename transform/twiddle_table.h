@@ -16,7 +16,8 @@ constexpr std::size_t entry_count(unsigned log2_size) {
 }
 
 // The cosine and sine of 2*pi*r/N, N = 2^log2_size, the angle computed as
-// (r * 2*pi) / N: every twiddle of the engine is one of these.
+// (r * 2*pi) / N in doubles, each correctly rounded: every twiddle of the
+// engine is one of these, and entry r of N points is entry 2r of 2N.
 Complex twiddle(std::size_t r, unsigned log2_size);
 
 // Fills the table: entry g holds twiddle(r), where r is g with its lowest

@@ -59,11 +59,10 @@ TEST_F(Plan, ThirtyTwoPointTableHoldsItsAnglesInBitReversedOrder) {
     }
     EXPECT_EQ(table[0].re, 1.0);
     EXPECT_EQ(table[0].im, 0.0);
-    // The cosine of the double nearest pi/2: about 6e-17, and not zero. glibc
-    // gives 6.123233995736766e-17, correctly rounded; the Windows runtime's
-    // cosine is off in the fifth digit there.
-    EXPECT_NE(table[1].re, 0.0);
-    EXPECT_NEAR(table[1].re, 6.123233995736766e-17, 1e-20);
+    // The cosine of the double nearest pi/2: 6.123233995736766e-17, correctly
+    // rounded, and not zero (the Windows runtime's cosine is off in the fifth
+    // digit there; the engine's own is the same everywhere).
+    EXPECT_EQ(table[1].re, 6.123233995736766e-17);
     EXPECT_EQ(table[1].im, 1.0);
 }
 

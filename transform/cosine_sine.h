@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// The engine's own cosine and sine, correctly rounded: for a double angle θ
+// from 0 to π, the doubles nearest to the exact cos θ and sin θ, the same
+// bits on every platform, whatever its C library's cos and sin give.
+//
+// How: θ = j·π/256 + u, j the nearest whole number, u found exactly in
+// double-double (π/256 in three parts, the first two short enough that j
+// times them is exact); cos θ = C cos u − S sin u and sin θ = S cos u +
+// C sin u, with C and S the cosine and sine of j·π/256 in double-double, and
+// cos u, sin u from their series (|u| ≤ π/512). A quick path takes the
+// series' small terms in doubles, with an error below 2^-62 of the result,
+// and keeps its rounding where that error cannot change it; otherwise an
+// accurate path evaluates everything in double-double, to about 2^-100.
+// Every operation is an IEEE 754 double addition, subtraction or
+// multiplication, none fused, so the bits are the same everywhere.
+#pragma once
+
+#include "transform/fft.h"
+
+namespace transform_trig {
+
+// (cos θ, sin θ), each correctly rounded, for 0 ≤ θ ≤ π.
+Complex cosine_sine(double theta);
+
+// Whether the quick path alone decided both of θ's roundings: for the
+// tests, which check that the accurate path agrees where it need not run.
+bool quick_path_decides(double theta);
+
+// The accurate path alone, for the same tests.
+Complex accurate_cosine_sine(double theta);
+
+}  // namespace transform_trig
