@@ -63,23 +63,6 @@ unsigned affinity_processors() {
     return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
 }
 
-std::vector<double> random_doubles(std::size_t count, unsigned seed) {
-    std::mt19937_64 random(seed);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<double> values(count);
-    for (double& x : values) x = value(random);
-    return values;
-}
-
-struct Spread {
-    double median, least, greatest;
-};
-
-Spread spread_of(std::vector<double> ratios) {
-    std::sort(ratios.begin(), ratios.end());
-    return {ratios[ratios.size() / 2], ratios.front(), ratios.back()};
-}
-
 bool all_finite = true;
 
 // The engine's call and FFTW's, each forward then back so that the values

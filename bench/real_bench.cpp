@@ -76,14 +76,6 @@ bool parse(int argc, char** argv, Options& options) {
     return true;
 }
 
-std::vector<double> random_reals(std::size_t count, unsigned seed) {
-    std::mt19937_64 random(seed);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<double> values(count);
-    for (double& x : values) x = value(random);
-    return values;
-}
-
 // Calls of `call` enough to take about a millisecond, the best of three such
 // runs, a call's seconds.
 template <class Call>
@@ -98,15 +90,6 @@ double best_call(Call call, std::size_t calls) {
 }
 
 std::size_t calls_for(std::size_t values) { return std::max<std::size_t>(1, (std::size_t{1} << 18) / values); }
-
-struct Spread {
-    double median, least, greatest;
-};
-
-Spread spread_of(std::vector<double> ratios) {
-    std::sort(ratios.begin(), ratios.end());
-    return {ratios[ratios.size() / 2], ratios.front(), ratios.back()};
-}
 
 std::string shown(const Spread& s) {
     char text[48];
@@ -124,7 +107,7 @@ void run_chained(const Options& options) {
     for (unsigned log2_size = std::max(options.first, 1u); log2_size <= options.last; ++log2_size) {
         const std::size_t n = std::size_t{1} << log2_size, bins = n / 2 + 1;
         std::fprintf(stderr, "real_bench: chained, 2^%u points\n", log2_size);
-        const std::vector<double> input = random_reals(n, log2_size);
+        const std::vector<double> input = random_doubles(n, log2_size);
         auto* reals = static_cast<double*>(fftw_malloc(n * sizeof(double)));
         auto* spectrum = static_cast<fftw_complex*>(fftw_malloc(bins * sizeof(fftw_complex)));
         auto* complex_data = static_cast<fftw_complex*>(fftw_malloc(n * sizeof(fftw_complex)));
@@ -211,7 +194,7 @@ void run_batches(const Options& options) {
             const std::size_t n = std::size_t{1} << log2_size, bins = n / 2 + 1;
             const std::size_t count = std::max<std::size_t>(1, bytes / sizeof(double) / n);
             std::fprintf(stderr, "real_bench: batches of %zu KiB, 2^%u points\n", bytes >> 10, log2_size);
-            const std::vector<double> input = random_reals(n * count, log2_size);
+            const std::vector<double> input = random_doubles(n * count, log2_size);
             auto* reals = static_cast<double*>(fftw_malloc(n * count * sizeof(double)));
             auto* spectra = static_cast<fftw_complex*>(fftw_malloc(bins * count * sizeof(fftw_complex)));
             const int size = static_cast<int>(n);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <random>
 #include <vector>
 
 using Clock = std::chrono::steady_clock;
@@ -28,6 +29,25 @@ inline bool finite_and_normal(const double* values, std::size_t count) {
         if (values[i] != 0 && !std::isnormal(values[i])) return false;
     }
     return true;
+}
+
+// A run's ratios: their median, their least and their greatest.
+struct Spread {
+    double median, least, greatest;
+};
+
+inline Spread spread_of(std::vector<double> ratios) {
+    std::sort(ratios.begin(), ratios.end());
+    return {ratios[ratios.size() / 2], ratios.front(), ratios.back()};
+}
+
+// `count` doubles from -1 to 1, the same for the same seed.
+inline std::vector<double> random_doubles(std::size_t count, unsigned seed) {
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<double> values(count);
+    for (double& x : values) x = value(random);
+    return values;
 }
 
 // One timed call after `input` is copied back to `data`, untimed.
