@@ -4,6 +4,12 @@
 // Knuth and Dekker (no fused multiply-add, which the build forbids).
 #include "transform/cosine_sine.h"
 
+// Double-double arithmetic, and the promise, need every double operation
+// rounded once to a double: not the x87's 80-bit registers.
+#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
+#error "the engine needs IEEE double arithmetic, not the x87's: build with -msse2 -mfpmath=sse"
+#endif
+
 namespace transform_trig {
 
 namespace {

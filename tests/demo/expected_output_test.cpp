@@ -19,7 +19,9 @@ namespace {
 constexpr long double PI = 3.141592653589793238462643383279502884L;
 // A printed value is the exact one rounded to eight decimals: half a unit of
 // the eighth decimal, and a little for the engine's own rounding.
-constexpr long double TOLERANCE = 0.5e-8L + 1e-12L;
+// const, not constexpr: where long double is IBM's double-double (ppc64le),
+// a sum of two is no constant expression.
+const long double TOLERANCE = 0.5e-8L + 1e-12L;
 
 struct Row {
     int number;

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -117,15 +118,38 @@ std::vector<fftdemo_complex> parse_csv(const std::string& text) {
     return values;
 }
 
-std::string as_binary(const std::vector<fftdemo_complex>& values) {
-    std::string bytes(values.size() * sizeof(fftdemo_complex), '\0');
-    std::memcpy(bytes.data(), values.data(), bytes.size());  // the tests run on little-endian machines
+// Doubles as the tool's binary form has them, little-endian on every
+// machine, and back.
+std::string little_endian(const double* values, std::size_t count) {
+    std::string bytes(count * sizeof(double), '\0');
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &values[k], sizeof bits);
+        for (std::size_t b = 0; b < sizeof bits; ++b) bytes[k * sizeof bits + b] = static_cast<char>(bits >> (8 * b));
+    }
     return bytes;
 }
 
+std::vector<double> doubles_of(const std::string& bytes) {
+    std::vector<double> values(bytes.size() / sizeof(double));
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        std::uint64_t bits = 0;
+        for (std::size_t b = 0; b < sizeof bits; ++b) {
+            bits |= std::uint64_t{static_cast<unsigned char>(bytes[k * sizeof bits + b])} << (8 * b);
+        }
+        std::memcpy(&values[k], &bits, sizeof bits);
+    }
+    return values;
+}
+
+std::string as_binary(const std::vector<fftdemo_complex>& values) {
+    return little_endian(&values.data()->re, 2 * values.size());
+}
+
 std::vector<fftdemo_complex> from_binary(const std::string& bytes) {
-    std::vector<fftdemo_complex> values(bytes.size() / sizeof(fftdemo_complex));
-    std::memcpy(values.data(), bytes.data(), values.size() * sizeof(fftdemo_complex));
+    const std::vector<double> parts = doubles_of(bytes);
+    std::vector<fftdemo_complex> values(parts.size() / 2);
+    for (std::size_t k = 0; k < values.size(); ++k) values[k] = {parts[2 * k], parts[2 * k + 1]};
     return values;
 }
 
@@ -230,11 +254,7 @@ TEST_F(ToolTest, ForwardThenInverseGivesTheInputBack) {
     }
 }
 
-std::string reals_as_binary(const std::vector<double>& values) {
-    std::string bytes(values.size() * sizeof(double), '\0');
-    std::memcpy(bytes.data(), values.data(), bytes.size());
-    return bytes;
-}
+std::string reals_as_binary(const std::vector<double>& values) { return little_endian(values.data(), values.size()); }
 
 std::vector<double> random_reals(std::size_t n, unsigned seed) {
     std::vector<double> reals;

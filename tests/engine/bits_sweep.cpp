@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// The engine's bits, as one line a case, for comparing two platforms: the
+// complex transform forward and inverse at every size from 2^0 to 2^LARGEST,
+// on 1 and 4 threads, alone and in a batch of three, and the real transform
+// forward and inverse, on random values and on special ones (signed zeros,
+// subnormals, infinities). Each line ends in a 64-bit FNV-1a digest of the
+// result's bytes, little-endian, every NaN counted as one NaN (its sign and
+// payload are the processor's). Two platforms keep the promise where their
+// outputs are the same text: .ci/emulated-check compares them.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "fftdemo.h"
+
+namespace {
+
+std::uint64_t digest(const double* values, std::size_t count) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint64_t bits = 0x7ff8000000000000u;
+        if (!std::isnan(values[k])) std::memcpy(&bits, &values[k], sizeof bits);
+        for (int b = 0; b < 8; ++b) {
+            hash ^= (bits >> (8 * b)) & 0xffu;
+            hash *= 0x100000001b3u;
+        }
+    }
+    return hash;
+}
+
+// Random values from -1 to 1, or the special ones in turn.
+std::vector<double> input(std::size_t count, bool special, unsigned seed) {
+    std::vector<double> values(count);
+    std::mt19937_64 random(seed);
+    const double specials[] = {0.0, -0.0, 4.9e-324, -2.2e-310, std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), 1.0, -3.5};
+    for (std::size_t k = 0; k < count; ++k) {
+        // Uniform from the raw bits, the same on every platform.
+        values[k] = special ? specials[random() % 8] : static_cast<double>(random() >> 11) * 0x1p-52 - 1.0;
+    }
+    return values;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || std::atoi(argv[1]) < 0 || std::atoi(argv[1]) > 24) {
+        std::printf("usage: bits_sweep LARGEST   (log2 of the largest size, 0 to 24)\n"
+                    "Prints a digest of the engine's result for each case, for comparing platforms.\n");
+        return argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) ? 0 : 2;
+    }
+    const unsigned largest = static_cast<unsigned>(std::atoi(argv[1]));
+    for (unsigned log2 = 0; log2 <= largest; ++log2) {
+        const std::size_t n = std::size_t{1} << log2;
+        fftdemo_plan *complex = nullptr, *real = nullptr;
+        if (fftdemo_plan_create(&complex, n) != FFTDEMO_OK || fftdemo_plan_create_real(&real, n) != FFTDEMO_OK) {
+            std::fprintf(stderr, "bits_sweep: no plan of 2^%u points\n", log2);
+            return 1;
+        }
+        for (bool special : {false, true}) {
+            if (special && log2 > 16) continue;
+            const char* kind = special ? "special" : "random";
+            for (unsigned threads : {1u, 4u}) {
+                for (std::size_t count : {std::size_t{1}, std::size_t{3}}) {
+                    for (int direction : {FFTDEMO_FORWARD, FFTDEMO_INVERSE}) {
+                        std::vector<double> data = input(2 * n * count, special, log2);
+                        fftdemo_transform_many(complex, reinterpret_cast<fftdemo_complex*>(data.data()), count, n,
+                                               direction, threads);
+                        std::printf("complex 2^%u %s %s threads %u count %zu %016llx\n", log2, kind,
+                                    direction == FFTDEMO_FORWARD ? "forward" : "inverse", threads, count,
+                                    static_cast<unsigned long long>(digest(data.data(), data.size())));
+                    }
+                    const std::size_t bins = n / 2 + 1;
+                    const std::vector<double> x = input(n * count, special, log2 + 100);
+                    std::vector<double> spectrum(2 * bins * count), back(n * count);
+                    fftdemo_real_forward_many(real, x.data(), n, reinterpret_cast<fftdemo_complex*>(spectrum.data()),
+                                              bins, count, threads);
+                    fftdemo_real_inverse_many(real, reinterpret_cast<const fftdemo_complex*>(spectrum.data()), bins,
+                                              back.data(), n, count, threads);
+                    std::printf("real 2^%u %s threads %u count %zu %016llx %016llx\n", log2, kind, threads, count,
+                                static_cast<unsigned long long>(digest(spectrum.data(), spectrum.size())),
+                                static_cast<unsigned long long>(digest(back.data(), back.size())));
+                }
+            }
+        }
+        fftdemo_plan_destroy(complex);
+        fftdemo_plan_destroy(real);
+    }
+    return 0;
+}
