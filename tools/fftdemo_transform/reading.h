@@ -26,7 +26,8 @@ extern const char* const TOO_MANY_SAMPLES;
 // The most bytes an input may have: room for 2^27 samples of text with
 // their comments, or of audio of several channels (8 GiB, 64 bytes a
 // sample).
-constexpr std::size_t MAX_INPUT_BYTES = (MAX_SAMPLES + 1) * 64;
+// A 64-bit count: 8 GiB is more than a 32-bit size_t holds.
+constexpr std::uint64_t MAX_INPUT_BYTES = (std::uint64_t{MAX_SAMPLES} + 1) * 64;
 
 struct Samples {
     std::vector<fftdemo_complex> values;
@@ -58,7 +59,7 @@ private:
     bool from_stdin_ = false;
     std::string what_;
     std::uintmax_t size_ = 0;
-    std::size_t read_ = 0;
+    std::uint64_t read_ = 0;
 };
 
 // Text, a chunk at a time, a line at a time: blank lines and lines whose
