@@ -538,13 +538,15 @@ TEST_F(OutputPaths, ASignalLeavesNoTemporaryFile) {
         }
         return false;
     };
+    // Up to a minute: under an emulator on a busy machine, reading and
+    // transforming the input before the file appears took over 10 s.
     bool seen = false;
-    for (int tries = 0; tries < 2000 && !(seen = temporary_there()); ++tries) {
+    for (int tries = 0; tries < 12000 && !(seen = temporary_there()); ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(seen) << "the tool wrote no temporary file";
     EXPECT_EQ(exit_status_of("kill -TERM " + pid), 0) << "the tool had ended before the signal";
-    for (int tries = 0; tries < 1000 && temporary_there(); ++tries) {
+    for (int tries = 0; tries < 6000 && temporary_there(); ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_FALSE(temporary_there());
