@@ -17,11 +17,15 @@ except ImportError:
     numpy = None
 
 TOOL = os.environ.get("FFTDEMO_TRANSFORM")
+# A Windows build's tool runs where this is Windows; under Wine it is left to
+# .ci/windows-check.
+if TOOL is not None and os.name != "nt" and TOOL.endswith(".exe"):
+    TOOL = None
 SHAPES = [(1, 64), (64, 1), (2, 2), (4, 1024), (64, 64), (8, 8, 8), (2, 512, 2), (128, 256)]
 
 
 @unittest.skipIf(numpy is None, "numpy is missing (Debian's python3-numpy)")
-@unittest.skipIf(TOOL is None, "FFTDEMO_TRANSFORM does not name fftdemo-transform")
+@unittest.skipIf(TOOL is None, "FFTDEMO_TRANSFORM names no fftdemo-transform that runs here")
 class ArrayTransform(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()

@@ -18,6 +18,10 @@ except ImportError:
     numpy = None
 
 TOOL = os.environ.get("FFTDEMO_TRANSFORM")
+# A Windows build's tool runs where this is Windows; under Wine it is left to
+# .ci/windows-check.
+if TOOL is not None and os.name != "nt" and TOOL.endswith(".exe"):
+    TOOL = None
 # The complex transform's bound on its error, relative to the largest
 # magnitude, is of the order of log2 N ulps; the comparisons allow more.
 TOLERANCE = 1e-12
@@ -39,7 +43,7 @@ def parse_csv(text):
 
 
 @unittest.skipIf(numpy is None, "numpy is missing (Debian's python3-numpy)")
-@unittest.skipIf(TOOL is None, "FFTDEMO_TRANSFORM does not name fftdemo-transform")
+@unittest.skipIf(TOOL is None, "FFTDEMO_TRANSFORM names no fftdemo-transform that runs here")
 class RealTransform(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
