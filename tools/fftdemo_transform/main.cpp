@@ -142,7 +142,8 @@ std::size_t real_size_of(std::size_t values) {
     return is_power_of_two(size) && size <= (std::size_t{1} << MAX_LOG2) ? size : 0;
 }
 
-// What is computed: the arrays to transform, the result and the plan.
+// What is computed: the arrays to transform, and the two sides of a real
+// transform.
 struct Work {
     Framing framing;
     std::vector<fftdemo_complex> arrays;  // complex arrays, transformed in place
