@@ -8,24 +8,18 @@ ctest runs it with FFTDEMO_TRANSFORM naming the tool; run alone:
 import math
 import os
 import subprocess
+import sys
 import tempfile
 import unittest
 
-try:
-    import numpy
-except ImportError:
-    numpy = None
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tool_under_test import NO_NUMPY, NO_TOOL, TOOL, numpy  # noqa: E402
 
-TOOL = os.environ.get("FFTDEMO_TRANSFORM")
-# A Windows build's tool runs where this is Windows; under Wine it is left to
-# .ci/windows-check.
-if TOOL is not None and os.name != "nt" and TOOL.endswith(".exe"):
-    TOOL = None
 SHAPES = [(1, 64), (64, 1), (2, 2), (4, 1024), (64, 64), (8, 8, 8), (2, 512, 2), (128, 256)]
 
 
-@unittest.skipIf(numpy is None, "numpy is missing (Debian's python3-numpy)")
-@unittest.skipIf(TOOL is None, "FFTDEMO_TRANSFORM names no fftdemo-transform that runs here")
+@unittest.skipIf(numpy is None, NO_NUMPY)
+@unittest.skipIf(TOOL is None, NO_TOOL)
 class ArrayTransform(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()

@@ -8,20 +8,14 @@ ctest runs it with FFTDEMO_TRANSFORM naming the tool; run alone:
 """
 import os
 import subprocess
+import sys
 import tempfile
 import unittest
 import wave
 
-try:
-    import numpy
-except ImportError:
-    numpy = None
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tool_under_test import NO_NUMPY, NO_TOOL, TOOL, numpy  # noqa: E402
 
-TOOL = os.environ.get("FFTDEMO_TRANSFORM")
-# A Windows build's tool runs where this is Windows; under Wine it is left to
-# .ci/windows-check.
-if TOOL is not None and os.name != "nt" and TOOL.endswith(".exe"):
-    TOOL = None
 # The complex transform's bound on its error, relative to the largest
 # magnitude, is of the order of log2 N ulps; the comparisons allow more.
 TOLERANCE = 1e-12
@@ -42,8 +36,8 @@ def parse_csv(text):
     return comments, rows[0], numpy.array([[float(part) for part in row.split(",")] for row in rows[1:]])
 
 
-@unittest.skipIf(numpy is None, "numpy is missing (Debian's python3-numpy)")
-@unittest.skipIf(TOOL is None, "FFTDEMO_TRANSFORM names no fftdemo-transform that runs here")
+@unittest.skipIf(numpy is None, NO_NUMPY)
+@unittest.skipIf(TOOL is None, NO_TOOL)
 class RealTransform(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
