@@ -3,6 +3,7 @@
 // file or standard input, with fftdemo's engine through its C interface.
 // Every input is read and checked before anything is written, so that bad
 // input leaves no output behind.
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +45,6 @@ int report_failure(const std::string& message) {
     return BAD_INPUT;
 }
 
-bool is_power_of_two(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
 // Whether the stream is a terminal that someone types at or reads. On
 // Windows only a console counts: the C runtime's _isatty also says yes for
@@ -139,7 +139,7 @@ double seconds_since(Clock::time_point start) { return std::chrono::duration<dou
 std::size_t real_size_of(std::size_t values) {
     if (values == 1) return 1;
     const std::size_t size = 2 * (values - 1);
-    return is_power_of_two(size) && size <= (std::size_t{1} << MAX_LOG2) ? size : 0;
+    return std::has_single_bit(size) && size <= (std::size_t{1} << MAX_LOG2) ? size : 0;
 }
 
 // What is computed: the arrays to transform, and the two sides of a real

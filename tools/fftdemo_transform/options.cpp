@@ -3,10 +3,13 @@
 // next argument or after '='.
 #include "tools/fftdemo_transform/options.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
+
+#include "tools/fftdemo_transform/reading.h"
 
 namespace fftdemo_tool {
 
@@ -37,10 +40,8 @@ constexpr Flag FLAGS[] = {
     {"--real", &Options::real},
 };
 
-// The largest frame: the tool's largest transform, 2^27 points.
-constexpr std::size_t MAX_FRAME = std::size_t{1} << 27;
-
-bool is_power_of_two(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
+// The largest frame: the tool's largest transform.
+constexpr std::size_t MAX_FRAME = MAX_SAMPLES;
 
 // Two or three powers of two separated by commas, their product at most
 // the largest frame.
@@ -50,7 +51,7 @@ bool parse_shape(std::string_view text, std::vector<std::size_t>& shape) {
     while (true) {
         const std::size_t comma = text.find(',');
         std::size_t dim = 0;
-        if (!parse_unsigned(text.substr(0, comma), dim) || !is_power_of_two(dim) || dim > MAX_FRAME / total) {
+        if (!parse_unsigned(text.substr(0, comma), dim) || !std::has_single_bit(dim) || dim > MAX_FRAME / total) {
             return false;
         }
         total *= dim;
@@ -196,7 +197,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             }
         } else if (arg == "--frames") {
             if (!take_value()) return std::nullopt;
-            if (!parse_unsigned(value, options.frame_size) || !is_power_of_two(options.frame_size) ||
+            if (!parse_unsigned(value, options.frame_size) || !std::has_single_bit(options.frame_size) ||
                 options.frame_size > MAX_FRAME) {
                 error = "--frames needs a frame length that is a power of two from 1 to 2^27, not '" +
                         std::string(value) + "'";
