@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: MIT
+// fftdemo's transform engine for C++: the C interface of fftdemo.h with
+// std::complex<double>, plans that free themselves, and errors as
+// exceptions. Header-only; it adds no arithmetic, so every result is the
+// C interface's, bit for bit.
+//
+//   auto plan = fftdemo::plan::complex(1024);
+//   std::vector<std::complex<double>> x(1024);
+//   plan.transform(x, fftdemo::direction::forward);     // C++20: any span
+//   plan.transform(x.data(), x.size(), fftdemo::direction::inverse);  // C++17
+//
+// Every call takes the size of each buffer it is given, a span or a pointer
+// and a number of values, and throws fftdemo::error with
+// FFTDEMO_ERROR_ARGUMENT, touching nothing, where the buffer is too short for
+// what the call reads and writes. The C interface's rules hold beside that:
+// batches, distances, threads, in place for real input, and the bits that no
+// batch or thread count changes (fftdemo.h says it all).
+#ifndef FFTDEMO_HPP
+#define FFTDEMO_HPP
+
+#include <complex>
+#include <cstddef>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#if __cplusplus >= 202002L && __has_include(<span>)
+#include <span>
+#define FFTDEMO_HAS_SPAN 1
+#endif
+
+#include "fftdemo.h"
+
+namespace fftdemo {
+
+// std::complex<double> is two doubles, the real part first, as the C++
+// standard lays it out; fftdemo_complex must be the same, so that arrays of
+// the one may be handed to the C interface as arrays of the other.
+static_assert(std::is_standard_layout<fftdemo_complex>::value, "fftdemo_complex is a plain struct");
+static_assert(sizeof(fftdemo_complex) == sizeof(std::complex<double>) &&
+                  alignof(fftdemo_complex) == alignof(std::complex<double>),
+              "fftdemo_complex and std::complex<double> have one size and alignment");
+static_assert(offsetof(fftdemo_complex, re) == 0 && offsetof(fftdemo_complex, im) == sizeof(double),
+              "fftdemo_complex holds re, then im, as std::complex<double> does");
+
+enum class direction : int { forward = FFTDEMO_FORWARD, inverse = FFTDEMO_INVERSE };
+
+// What every failing call throws: the C interface's status (FFTDEMO_ERROR_...)
+// and a line that says what went wrong.
+class error : public std::runtime_error {
+public:
+    explicit error(int status) : std::runtime_error(fftdemo_status_text(status)), status_(status) {}
+    error(int status, const std::string& what) : std::runtime_error(what), status_(status) {}
+    int status() const noexcept { return status_; }
+
+private:
+    int status_;
+};
+
+namespace detail {
+
+inline void check(int status) {
+    if (status != FFTDEMO_OK) throw error(status);
+}
+
+// Where a buffer of `size` values is too short for `count` arrays of
+// `extent` values, `distance` apart.
+inline void check_room(std::size_t size, std::size_t count, std::size_t distance, std::size_t extent,
+                       const char* side) {
+    if (count == 0) return;
+    const bool fits = distance == 0 || count - 1 <= (size < extent ? 0 : (size - extent) / distance);
+    if (size < extent || !fits) {
+        throw error(FFTDEMO_ERROR_ARGUMENT, std::string("fftdemo: the ") + side + " buffer of " +
+                                                std::to_string(size) + " values is too short for " +
+                                                std::to_string(count) + " arrays of " +
+                                                std::to_string(extent) + " values, " +
+                                                std::to_string(distance) + " apart");
+    }
+}
+
+inline fftdemo_complex* c(std::complex<double>* values) { return reinterpret_cast<fftdemo_complex*>(values); }
+inline const fftdemo_complex* c(const std::complex<double>* values) {
+    return reinterpret_cast<const fftdemo_complex*>(values);
+}
+
+}  // namespace detail
+
+// A plan of one size and kind: complex or real input, 1-D, 2-D or 3-D.
+// Move-only; it frees itself. A moved-from plan has size 0, and every
+// transform with it throws. Plans never change, so any number of threads may
+// transform with one at once.
+class plan {
+public:
+    // N complex points, a power of two from 1 to 2^30.
+    static plan complex(std::size_t size) { return make(size, false); }
+    // N real points: N reals to the N/2 + 1 complex values of their spectrum.
+    static plan real(std::size_t size) { return make(size, true); }
+    // Grids of 1 to 3 dims, row-major, each a power of two, 2^30 points at
+    // most: complex, or real input with dims[rank-1] / 2 + 1 complex values
+    // a row on the other side.
+    static plan complex_grid(const std::size_t* dims, std::size_t rank) { return make_grid(dims, rank, false); }
+    static plan real_grid(const std::size_t* dims, std::size_t rank) { return make_grid(dims, rank, true); }
+    static plan complex_grid(std::initializer_list<std::size_t> dims) {
+        return make_grid(dims.begin(), dims.size(), false);
+    }
+    static plan real_grid(std::initializer_list<std::size_t> dims) {
+        return make_grid(dims.begin(), dims.size(), true);
+    }
+
+    plan(plan&& other) noexcept
+        : handle_(std::exchange(other.handle_, nullptr)), complex_values_(std::exchange(other.complex_values_, 0)) {}
+    plan& operator=(plan&& other) noexcept {
+        if (this != &other) {
+            fftdemo_plan_destroy(handle_);
+            handle_ = std::exchange(other.handle_, nullptr);
+            complex_values_ = std::exchange(other.complex_values_, 0);
+        }
+        return *this;
+    }
+    plan(const plan&) = delete;
+    plan& operator=(const plan&) = delete;
+    ~plan() { fftdemo_plan_destroy(handle_); }
+
+    // The number of points N (reals, for a real plan); 0 once moved from.
+    std::size_t size() const noexcept { return fftdemo_plan_size(handle_); }
+    // The values of one array on the complex side: N, or a real plan's
+    // N/2 + 1 (a real grid's rows of dims[rank-1] / 2 + 1).
+    std::size_t complex_size() const noexcept { return complex_values_; }
+    // The C interface's plan, which stays this object's.
+    const fftdemo_plan* get() const noexcept { return handle_; }
+
+    // Complex plans: one array of size() values at `data`, in place, or
+    // `count` arrays, the k-th at data + k * distance, on up to `threads`
+    // threads (0: one a processor).
+    void transform(std::complex<double>* data, std::size_t size, direction d) const {
+        transform_many(data, size, 1, complex_values_, d, 1);
+    }
+    void transform_many(std::complex<double>* data, std::size_t size, std::size_t count, std::size_t distance,
+                        direction d, unsigned threads = 1) const {
+        detail::check_room(size, count, distance, complex_values_, "complex");
+        detail::check(fftdemo_transform_many(handle_, detail::c(data), count, distance, static_cast<int>(d),
+                                             threads));
+    }
+
+    // Real plans: size() reals to complex_size() values and back (the
+    // inverse divided by N); in place where `in` and `out` are one address.
+    // Distances count each side's values, doubles or complex.
+    void real_forward(const double* in, std::size_t in_size, std::complex<double>* out, std::size_t out_size) const {
+        real_forward_many(in, in_size, size(), out, out_size, complex_values_, 1, 1);
+    }
+    void real_inverse(const std::complex<double>* in, std::size_t in_size, double* out, std::size_t out_size) const {
+        real_inverse_many(in, in_size, complex_values_, out, out_size, size(), 1, 1);
+    }
+    void real_forward_many(const double* in, std::size_t in_size, std::size_t in_distance, std::complex<double>* out,
+                           std::size_t out_size, std::size_t out_distance, std::size_t count,
+                           unsigned threads = 1) const {
+        check_real_room(in_size, in_distance, out_size, out_distance, count, in == static_cast<void*>(out));
+        detail::check(fftdemo_real_forward_many(handle_, in, in_distance, detail::c(out), out_distance, count,
+                                                threads));
+    }
+    void real_inverse_many(const std::complex<double>* in, std::size_t in_size, std::size_t in_distance, double* out,
+                           std::size_t out_size, std::size_t out_distance, std::size_t count,
+                           unsigned threads = 1) const {
+        check_real_room(out_size, out_distance, in_size, in_distance, count, in == static_cast<const void*>(out));
+        detail::check(fftdemo_real_inverse_many(handle_, detail::c(in), in_distance, out, out_distance, count,
+                                                threads));
+    }
+
+#ifdef FFTDEMO_HAS_SPAN
+    void transform(std::span<std::complex<double>> data, direction d) const { transform(data.data(), data.size(), d); }
+    void transform_many(std::span<std::complex<double>> data, std::size_t count, std::size_t distance, direction d,
+                        unsigned threads = 1) const {
+        transform_many(data.data(), data.size(), count, distance, d, threads);
+    }
+    void real_forward(std::span<const double> in, std::span<std::complex<double>> out) const {
+        real_forward(in.data(), in.size(), out.data(), out.size());
+    }
+    void real_inverse(std::span<const std::complex<double>> in, std::span<double> out) const {
+        real_inverse(in.data(), in.size(), out.data(), out.size());
+    }
+    void real_forward_many(std::span<const double> in, std::size_t in_distance, std::span<std::complex<double>> out,
+                           std::size_t out_distance, std::size_t count, unsigned threads = 1) const {
+        real_forward_many(in.data(), in.size(), in_distance, out.data(), out.size(), out_distance, count, threads);
+    }
+    void real_inverse_many(std::span<const std::complex<double>> in, std::size_t in_distance, std::span<double> out,
+                           std::size_t out_distance, std::size_t count, unsigned threads = 1) const {
+        real_inverse_many(in.data(), in.size(), in_distance, out.data(), out.size(), out_distance, count, threads);
+    }
+#endif
+
+private:
+    plan(fftdemo_plan* handle, std::size_t complex_values) : handle_(handle), complex_values_(complex_values) {}
+
+    static plan make(std::size_t size, bool real) {
+        fftdemo_plan* handle = nullptr;
+        detail::check(real ? fftdemo_plan_create_real(&handle, size) : fftdemo_plan_create(&handle, size));
+        return plan(handle, real ? size / 2 + 1 : size);
+    }
+
+    static plan make_grid(const std::size_t* dims, std::size_t rank, bool real) {
+        fftdemo_plan* handle = nullptr;
+        detail::check(real ? fftdemo_plan_create_nd_real(&handle, rank, dims)
+                           : fftdemo_plan_create_nd(&handle, rank, dims));
+        std::size_t values = 1;
+        for (std::size_t a = 0; a < rank; ++a) values *= real && a + 1 == rank ? dims[a] / 2 + 1 : dims[a];
+        return plan(handle, values);
+    }
+
+    // The real side's room: size() reals an array, or in place (one
+    // address) the padded rows that the complex side's room already covers.
+    void check_real_room(std::size_t real_size, std::size_t real_distance, std::size_t complex_size,
+                         std::size_t complex_distance, std::size_t count, bool in_place) const {
+        detail::check_room(complex_size, count, complex_distance, complex_values_, "complex");
+        if (!in_place) detail::check_room(real_size, count, real_distance, size(), "real");
+    }
+
+    fftdemo_plan* handle_;
+    std::size_t complex_values_;
+};
+
+// Each value replaced by its magnitude (real part) and phase in radians
+// (imaginary part), as fftdemo_to_polar does.
+inline void to_polar(std::complex<double>* data, std::size_t size) { fftdemo_to_polar(detail::c(data), size); }
+#ifdef FFTDEMO_HAS_SPAN
+inline void to_polar(std::span<std::complex<double>> data) { to_polar(data.data(), data.size()); }
+#endif
+
+// The library's version, and the kernel that transforms (fftdemo.h).
+inline const char* version() noexcept { return fftdemo_version(); }
+inline const char* kernel() noexcept { return fftdemo_kernel(); }
+
+}  // namespace fftdemo
+
+#endif  // FFTDEMO_HPP
