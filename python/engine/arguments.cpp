@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+#include "arguments.h"
+
+#include <bit>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "fftdemo.h"
+
+namespace py = pybind11;
+
+namespace fftdemo_python {
+
+namespace {
+
+constexpr std::size_t MOST_POINTS = std::size_t{1} << 30;
+
+[[noreturn]] void raise_value_error(const std::string& what) { throw py::value_error(what); }
+
+[[noreturn]] void raise_axis_error(Py_ssize_t axis, Py_ssize_t ndim) {
+    const py::object type = py::module_::import("numpy").attr("AxisError");
+    const py::object error = type(axis, ndim);
+    PyErr_SetObject(type.ptr(), error.ptr());
+    throw py::error_already_set();
+}
+
+// An integer, as Python's operator.index takes it: TypeError for a float.
+Py_ssize_t index_of(py::handle value) {
+    const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+    if (!index) throw py::error_already_set();
+    const Py_ssize_t result = PyLong_AsSsize_t(index.ptr());
+    if (result == -1 && PyErr_Occurred()) throw py::error_already_set();
+    return result;
+}
+
+std::vector<py::handle> items_of(py::handle sequence) {
+    std::vector<py::handle> items;
+    if (PyTuple_Check(sequence.ptr())) {  // the 1-D functions' (axis,) and (n,), quickly
+        for (py::handle item : py::reinterpret_borrow<py::tuple>(sequence)) items.push_back(item);
+        return items;
+    }
+    for (py::handle item : py::reinterpret_borrow<py::iterable>(sequence)) items.push_back(item);
+    return items;
+}
+
+std::vector<std::size_t> axes_of(py::handle axes, py::handle s, Py_ssize_t ndim) {
+    std::vector<std::size_t> result;
+    if (axes.is_none()) {
+        const auto count = s.is_none() ? ndim : static_cast<Py_ssize_t>(py::len(s));
+        if (count > ndim) raise_value_error("fftdemo: s has more lengths than the array has axes");
+        for (Py_ssize_t a = ndim - count; a < ndim; ++a) result.push_back(static_cast<std::size_t>(a));
+        return result;
+    }
+    for (py::handle item : items_of(axes)) {
+        const Py_ssize_t axis = index_of(item);
+        if (axis < -ndim || axis >= ndim) raise_axis_error(axis, ndim);
+        result.push_back(static_cast<std::size_t>(axis < 0 ? axis + ndim : axis));
+    }
+    return result;
+}
+
+std::vector<std::size_t> lengths_of(Transform transform, const py::array& a, py::handle s,
+                                    const std::vector<std::size_t>& axes) {
+    std::vector<Py_ssize_t> lengths;
+    if (s.is_none()) {
+        for (std::size_t axis : axes) lengths.push_back(a.shape(static_cast<py::ssize_t>(axis)));
+        // The real inverse's length by default: the one whose spectrum has
+        // the values given, the even one.
+        if (transform == Transform::RealInverse && !lengths.empty()) lengths.back() = 2 * (lengths.back() - 1);
+    } else {
+        for (py::handle item : items_of(s)) lengths.push_back(index_of(item));
+        if (lengths.size() != axes.size()) raise_value_error("Shape and axes have different lengths.");
+    }
+    std::vector<std::size_t> result;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const Py_ssize_t n = lengths[i];
+        if (n < 1) raise_value_error("Invalid number of FFT data points (" + std::to_string(n) + ") specified.");
+        const auto length = static_cast<std::size_t>(n);
+        if (!takes_length(length)) {
+            raise_value_error("fftdemo transforms powers of two from 1 to 2^30 points only, not " +
+                              std::to_string(length) + " (along axis " + std::to_string(axes[i]) + ")");
+        }
+        result.push_back(length);
+    }
+    return result;
+}
+
+bool is_inverse(Transform transform) {
+    return transform == Transform::Inverse || transform == Transform::RealInverse;
+}
+
+// The factor of the norm, on top of the engine's transforms (the inverse
+// divided by the points): one more rounding of each value, or none where it
+// is a power of two.
+double factor_of(py::handle norm, Transform transform, const std::vector<std::size_t>& lengths) {
+    double points = 1.0;
+    for (std::size_t length : lengths) points *= static_cast<double>(length);
+    if (norm.is_none()) return 1.0;
+    if (PyUnicode_Check(norm.ptr())) {
+        const std::string name = norm.cast<std::string>();
+        if (name == "backward") return 1.0;
+        if (name == "forward") return is_inverse(transform) ? points : 1.0 / points;
+        if (name == "ortho") return is_inverse(transform) ? std::sqrt(points) : std::sqrt(1.0 / points);
+    }
+    raise_value_error("Invalid norm value " + py::repr(norm).cast<std::string>() +
+                      "; should be \"backward\", \"ortho\" or \"forward\".");
+}
+
+unsigned threads_of(py::handle workers) {
+    if (workers.is_none()) return 1;
+    const Py_ssize_t count = index_of(workers);
+    if (count > 0) return static_cast<unsigned>(std::min<Py_ssize_t>(count, 1 << 16));
+    if (count == -1) return 0;  // the engine's: one for each processor this process may run on
+    const Py_ssize_t processors = std::max(1u, std::thread::hardware_concurrency());
+    if (count == 0 || count + processors + 1 <= 0) {
+        raise_value_error("workers value out of range; got " + std::to_string(count) + ", must not be less than " +
+                          std::to_string(-processors) + " nor 0");
+    }
+    return static_cast<unsigned>(count + processors + 1);
+}
+
+}  // namespace
+
+bool takes_length(std::size_t length) { return std::has_single_bit(length) && length <= MOST_POINTS; }
+
+Request parse(Transform transform, const py::array& a, py::handle s, py::handle axes, py::handle norm,
+              py::handle workers) {
+    Request request{transform, {}, {}, 1.0, 1};
+    request.axes = axes_of(axes, s, a.ndim());
+    request.lengths = lengths_of(transform, a, s, request.axes);
+    request.factor = factor_of(norm, transform, request.lengths);
+    request.threads = threads_of(workers);
+    return request;
+}
+
+}  // namespace fftdemo_python

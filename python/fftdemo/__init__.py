@@ -1,0 +1,93 @@
+# SPDX-License-Identifier: MIT
+"""fftdemo's transform engine for Python: numpy.fft's transforms, with the same bits everywhere.
+
+Every function takes numpy.fft's arguments (n or s, axis or axes, norm) and
+scipy.fft's workers, on any axes of any array, and returns what numpy.fft
+returns, to numpy's accuracy. Its bits are those of the engine's C interface
+on the same data, on every processor and for every number of workers.
+
+Lengths are powers of two, from 1 to 2^30 points an axis; any other raises a
+ValueError that names it. Data is complex128, or float64 for rfft, rfft2 and
+rfftn; other dtypes are converted, as numpy converts them. The engine works
+without the GIL.
+
+norm: "backward" (the default) divides the inverse by the points, as the
+engine's inverse does; "forward" and "ortho" multiply the engine's result by
+1/n, n, 1/sqrt(n) or sqrt(n), the double nearest it: one more rounding of
+each value, none where the factor is a power of two.
+
+fftdemo.scipy_backend makes scipy.fft use the engine:
+
+    with scipy.fft.set_backend(fftdemo.scipy_backend):
+        spectrum = scipy.fft.fft(x)
+"""
+from . import _engine
+
+__version__ = _engine.version()
+__all__ = ["fft", "ifft", "rfft", "irfft", "fft2", "ifft2", "rfft2", "irfft2",
+           "fftn", "ifftn", "rfftn", "irfftn", "kernel"]
+
+
+def kernel():
+    """The name of the instruction set whose code transforms, such as "avx512"."""
+    return _engine.kernel()
+
+
+def fft(a, n=None, axis=-1, norm=None, workers=None):
+    """The transform along one axis, cut or padded with zeros to n points, as numpy.fft.fft."""
+    return _engine.fft(a, None if n is None else (n,), (axis,), norm, workers)
+
+
+def ifft(a, n=None, axis=-1, norm=None, workers=None):
+    """The inverse along one axis, as numpy.fft.ifft."""
+    return _engine.ifft(a, None if n is None else (n,), (axis,), norm, workers)
+
+
+def rfft(a, n=None, axis=-1, norm=None, workers=None):
+    """The n // 2 + 1 values of the transform of real input along one axis, as numpy.fft.rfft."""
+    return _engine.rfft(a, None if n is None else (n,), (axis,), norm, workers)
+
+
+def irfft(a, n=None, axis=-1, norm=None, workers=None):
+    """The n reals whose rfft is a (n: 2 * (len - 1) by default), as numpy.fft.irfft."""
+    return _engine.irfft(a, None if n is None else (n,), (axis,), norm, workers)
+
+
+def fft2(a, s=None, axes=(-2, -1), norm=None, workers=None):
+    """The 2-D transform, as numpy.fft.fft2."""
+    return _engine.fft(a, s, axes, norm, workers)
+
+
+def ifft2(a, s=None, axes=(-2, -1), norm=None, workers=None):
+    """The 2-D inverse, as numpy.fft.ifft2."""
+    return _engine.ifft(a, s, axes, norm, workers)
+
+
+def rfft2(a, s=None, axes=(-2, -1), norm=None, workers=None):
+    """The 2-D transform of real input, as numpy.fft.rfft2."""
+    return _engine.rfft(a, s, axes, norm, workers)
+
+
+def irfft2(a, s=None, axes=(-2, -1), norm=None, workers=None):
+    """The 2-D inverse to real output, as numpy.fft.irfft2."""
+    return _engine.irfft(a, s, axes, norm, workers)
+
+
+def fftn(a, s=None, axes=None, norm=None, workers=None):
+    """The transform along the axes (all by default), as numpy.fft.fftn."""
+    return _engine.fft(a, s, axes, norm, workers)
+
+
+def ifftn(a, s=None, axes=None, norm=None, workers=None):
+    """The inverse along the axes, as numpy.fft.ifftn."""
+    return _engine.ifft(a, s, axes, norm, workers)
+
+
+def rfftn(a, s=None, axes=None, norm=None, workers=None):
+    """The transform of real input along the axes, the last of them halved, as numpy.fft.rfftn."""
+    return _engine.rfft(a, s, axes, norm, workers)
+
+
+def irfftn(a, s=None, axes=None, norm=None, workers=None):
+    """The inverse to real output along the axes, as numpy.fft.irfftn."""
+    return _engine.irfft(a, s, axes, norm, workers)
