@@ -74,7 +74,8 @@ def test_every_count_of_workers_gives_the_bits_of_one(random, function, shape, w
 
 def test_signed_zeros_infinities_and_nans_keep_their_bits(engine, random):
     values = random.choice([0.0, -0.0, numpy.inf, -numpy.inf, numpy.nan, 1.5, -2.0], size=(4, 64))
-    a = values + 1j * random.permutation(values.ravel()).reshape(values.shape)
+    a = numpy.empty(values.shape, dtype=numpy.complex128)
+    a.real, a.imag = values, random.permutation(values.ravel()).reshape(values.shape)
     for norm in (None, "ortho"):
         assert same_bits(fftdemo.fft(a, norm=norm), expected(engine, "fft", a, [64], [1], norm))
         assert same_bits(fftdemo.irfft(a, n=128, norm=norm), expected(engine, "irfft", a, [128], [1], norm))

@@ -1,0 +1,68 @@
+# SPDX-License-Identifier: MIT
+"""Every function against numpy.fft: the same shapes and dtypes, and values within
+a few epsilon per stage of the transform."""
+import numpy
+import pytest
+
+import fftdemo
+from conftest import complex_data
+
+EPSILON = numpy.finfo(numpy.float64).eps
+
+# (function, shape, keyword arguments), each with every norm.
+CASES = [
+    ("fft", (1,), {}),
+    ("fft", (2,), {}),
+    ("fft", (1 << 16,), {}),
+    ("fft", (8, 3), {"n": 4, "axis": 0}),
+    ("ifft", (5, 100), {"n": 128}),
+    ("rfft", (1 << 15,), {}),
+    ("rfft", (7, 16), {"n": 64, "axis": -1}),
+    ("rfft", (1,), {}),
+    ("irfft", (513,), {}),
+    ("irfft", (3, 10, 4), {"n": 16, "axis": 1}),
+    ("irfft", (1,), {"n": 1}),
+    ("fft2", (64, 128), {}),
+    ("ifft2", (3, 16, 16), {"s": (32, 8)}),
+    ("rfft2", (256, 64), {}),
+    ("irfft2", (32, 17), {}),
+    ("irfft2", (8, 8, 8), {"s": (4, 16), "axes": (0, 2)}),
+    ("fftn", (16, 8, 32), {}),
+    ("ifftn", (4, 4, 4, 4), {"axes": (0, 1, 2, 3)}),
+    ("rfftn", (8, 16, 32), {"axes": (2, 0)}),
+    ("irfftn", (16, 8, 9), {}),
+]
+
+
+def relative_error(actual, wanted):
+    scale = numpy.sqrt(numpy.mean(numpy.abs(wanted) ** 2))
+    return numpy.sqrt(numpy.mean(numpy.abs(actual - wanted) ** 2)) / scale if scale else 0.0
+
+
+@pytest.mark.parametrize("function, shape, kwargs", CASES)
+@pytest.mark.parametrize("norm", ["backward", "ortho", "forward"])
+def test_every_function_is_as_close_to_numpy_as_a_radix_2_transform_is(random, function, shape, kwargs, norm):
+    a = random.standard_normal(shape) if function.startswith("rfft") else complex_data(random, shape)
+    ours = getattr(fftdemo, function)(a, norm=norm, **kwargs)
+    theirs = getattr(numpy.fft, function)(a, norm=norm, **kwargs)
+    assert ours.shape == theirs.shape and ours.dtype == theirs.dtype
+    stages = max(1, int(numpy.log2(max(a.size, ours.size))))
+    assert relative_error(ours, theirs) <= 2 * EPSILON * stages
+
+
+@pytest.mark.parametrize("dtype", [numpy.int16, numpy.int64, numpy.float32, numpy.bool_, numpy.complex64])
+def test_other_dtypes_are_converted_as_numpy_converts_them(random, dtype):
+    a = (random.standard_normal(64) * 10).astype(dtype)
+    assert fftdemo.fft(a).dtype == numpy.complex128
+    numpy.testing.assert_allclose(fftdemo.fft(a), numpy.fft.fft(a), rtol=1e-13, atol=1e-12)
+    if dtype is not numpy.complex64:
+        numpy.testing.assert_allclose(fftdemo.rfft(a), numpy.fft.rfft(a), rtol=1e-13, atol=1e-12)
+    assert numpy.array_equal(fftdemo.fft(list(a)), fftdemo.fft(a))
+
+
+def test_a_round_trip_gives_the_data_back(random):
+    a = complex_data(random, (4, 256))
+    for forward, inverse in (("fft", "ifft"), ("fft2", "ifft2"), ("fftn", "ifftn")):
+        numpy.testing.assert_allclose(getattr(fftdemo, inverse)(getattr(fftdemo, forward)(a)), a, atol=1e-14)
+    reals = a.real.copy()
+    numpy.testing.assert_allclose(fftdemo.irfftn(fftdemo.rfftn(reals), s=reals.shape), reals, atol=1e-14)

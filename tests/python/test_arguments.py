@@ -1,0 +1,72 @@
+# SPDX-License-Identifier: MIT
+"""Bad arguments raise Python's exceptions, as numpy.fft's do, and never crash;
+and the input is never written."""
+import numpy
+import pytest
+
+import fftdemo
+
+A = numpy.ones((4, 8), dtype=numpy.complex128)
+
+BAD = [
+    # (the call, the exception, words of its message)
+    (lambda: fftdemo.fft(A, n=12), ValueError, "not 12"),
+    (lambda: fftdemo.fft(A, n=3, axis=0), ValueError, "not 3 (along axis 0)"),
+    (lambda: fftdemo.fft2(A, s=(4, 6)), ValueError, "not 6"),
+    (lambda: fftdemo.irfft(A), ValueError, "not 14"),  # 2 * (8 - 1) reals by default
+    (lambda: fftdemo.fft(A, n=1 << 31), ValueError, "2147483648"),
+    (lambda: fftdemo.fft(A, n=0), ValueError, "Invalid number of FFT data points (0)"),
+    (lambda: fftdemo.fft(A, n=-4), ValueError, "(-4)"),
+    (lambda: fftdemo.irfft(numpy.ones(1)), ValueError, "(0)"),
+    (lambda: fftdemo.fft(numpy.zeros((4, 0))), ValueError, "(0)"),
+    (lambda: fftdemo.fft(A, n=2.0), TypeError, "integer"),
+    (lambda: fftdemo.fft(A, n=1 << 70), OverflowError, ""),
+    (lambda: fftdemo.fft(A, axis=2), numpy.AxisError, "axis 2"),
+    (lambda: fftdemo.fft(A, axis=-3), numpy.AxisError, "axis -3"),
+    (lambda: fftdemo.fft(numpy.float64(1.0)), numpy.AxisError, "dimension 0"),
+    (lambda: fftdemo.fftn(A, axes=(0, 5)), numpy.AxisError, "axis 5"),
+    (lambda: fftdemo.fftn(A, s=(4, 4), axes=(0,)), ValueError, "Shape and axes have different lengths"),
+    (lambda: fftdemo.fftn(A, s=(2, 4, 8)), ValueError, "more lengths than the array has axes"),
+    (lambda: fftdemo.fftn(A, axes="ab"), TypeError, ""),
+    (lambda: fftdemo.fftn(A, axes=3), TypeError, ""),
+    (lambda: fftdemo.rfftn(A.real, axes=()), ValueError, "at least one axis"),
+    (lambda: fftdemo.fft(A, norm="orthogonal"), ValueError, "Invalid norm value 'orthogonal'"),
+    (lambda: fftdemo.fft(A, norm=1), ValueError, "Invalid norm value 1"),
+    (lambda: fftdemo.fft(A, workers=0), ValueError, "workers"),
+    (lambda: fftdemo.fft(A, workers=-100000), ValueError, "workers"),
+    (lambda: fftdemo.fft(A, workers="2"), TypeError, ""),
+    (lambda: fftdemo.fft("not numbers"), ValueError, ""),
+    (lambda: fftdemo.fft([[1, 2], [3]]), ValueError, ""),
+    (lambda: fftdemo.fft(A, 8, -1, None, 1, 5), TypeError, ""),
+    (lambda: fftdemo.fft2(numpy.zeros((1, 1), dtype=numpy.complex128), s=(1 << 16, 1 << 15)), ValueError, "2^30"),
+]
+
+
+@pytest.mark.parametrize("call, exception, words", BAD)
+def test_bad_arguments_raise_and_name_what_is_wrong(call, exception, words):
+    with pytest.raises(exception) as raised:
+        call()
+    assert words in str(raised.value)
+
+
+def test_a_read_only_input_is_transformed_and_never_written():
+    a = numpy.arange(16, dtype=numpy.complex128)
+    a.flags.writeable = False
+    for function in ("fft", "ifft", "fft2", "fftn"):
+        getattr(fftdemo, function)(a.reshape(4, 4))
+    reals = numpy.arange(16, dtype=numpy.float64)
+    reals.flags.writeable = False
+    fftdemo.rfft(reals)
+    spectrum = fftdemo.rfft(reals)
+    spectrum.flags.writeable = False
+    before = spectrum.copy()
+    fftdemo.irfft(spectrum)  # taken as it stands: the engine reads it in place of a copy
+    assert numpy.array_equal(spectrum, before)
+    assert numpy.array_equal(a, numpy.arange(16))
+
+
+def test_empty_batches_give_empty_results():
+    assert fftdemo.fft(numpy.zeros((0, 8))).shape == (0, 8)
+    assert fftdemo.rfft(numpy.zeros((3, 0, 8))).shape == (3, 0, 5)
+    assert fftdemo.irfft2(numpy.zeros((0, 4, 3)), s=(4, 4)).shape == (0, 4, 4)
+    assert fftdemo.fftn(numpy.ones((2, 2)), axes=()).dtype == numpy.complex128

@@ -1,0 +1,78 @@
+# SPDX-License-Identifier: MIT
+"""fftdemo.scipy_backend through scipy.fft itself: the C interface's bits where
+it takes the call, and scipy's own result where it hands the call back."""
+import numpy
+import pytest
+import scipy.fft
+
+import fftdemo
+import fftdemo.scipy_backend
+from c_interface import expected, same_bits
+from conftest import complex_data
+
+
+def test_scipy_fft_gives_the_c_interfaces_bits_inside_and_after_set_backend(engine, random):
+    x = complex_data(random, (3, 256))
+    reals = random.standard_normal((16, 32))
+    with scipy.fft.set_backend(fftdemo.scipy_backend):
+        assert same_bits(scipy.fft.fft(x), expected(engine, "fft", x, [256], [1]))
+        assert same_bits(scipy.fft.ifft(x, 128, 1, "ortho"), expected(engine, "ifft", x, [128], [1], "ortho"))
+        assert same_bits(scipy.fft.rfft2(reals, norm="forward"),
+                         expected(engine, "rfft", reals, [16, 32], [0, 1], "forward"))
+        assert same_bits(scipy.fft.irfftn(x, s=(4, 510 + 2), axes=(0, 1)),
+                         expected(engine, "irfft", x, [4, 512], [0, 1]))
+        y = complex_data(random, (4, 256))
+        assert same_bits(scipy.fft.fftn(y, workers=4, overwrite_x=True), expected(engine, "fft", y, [4, 256], [0, 1]))
+    try:
+        scipy.fft.set_global_backend(fftdemo.scipy_backend)
+        assert same_bits(scipy.fft.fft(x, axis=0, n=4), expected(engine, "fft", x, [4], [0]))
+    finally:
+        scipy.fft.set_global_backend("scipy")
+
+
+# Calls that fftdemo hands back to scipy, which gives its own result.
+HANDED_BACK = [
+    ("fft", lambda r: r.standard_normal(100), {}),                         # a length not a power of two
+    ("fft", lambda r: r.standard_normal(64).astype(numpy.float32), {}),    # single precision stays single
+    ("rfft", lambda r: complex_data(r, 64), {}),                           # scipy refuses complex input
+    ("dct", lambda r: r.standard_normal(64), {}),                          # a transform fftdemo lacks
+    ("hfft", lambda r: complex_data(r, 33), {}),
+    ("fft", lambda r: r.standard_normal(64), {"plan": object()}),         # a plan of scipy's own
+    ("fft", lambda r: r.standard_normal(64), {"norm": "sideways"}),       # scipy says what is wrong
+]
+
+
+@pytest.mark.parametrize("function, make, kwargs", HANDED_BACK)
+def test_what_fftdemo_lacks_goes_on_to_scipy(random, function, make, kwargs):
+    x = make(random)
+    call = getattr(scipy.fft, function)
+
+    def outcome():
+        try:
+            return call(x, **kwargs)
+        except Exception as error:  # the same exception from either, as scipy raises it
+            return type(error)
+
+    theirs = outcome()
+    with scipy.fft.set_backend(fftdemo.scipy_backend):
+        ours = outcome()
+    if isinstance(theirs, type):
+        assert ours is theirs
+    else:
+        assert ours.dtype == theirs.dtype and numpy.array_equal(ours, theirs)
+
+
+def test_workers_is_scipys_count_where_the_call_gives_none(random, monkeypatch):
+    seen = []
+    real_fft = fftdemo.fft
+    monkeypatch.setattr(fftdemo.scipy_backend, "_TRANSFORMS", {
+        **fftdemo.scipy_backend._TRANSFORMS,
+        "fft": (lambda x, **kwargs: seen.append(kwargs["workers"]) or real_fft(x, **kwargs),
+                fftdemo.scipy_backend._ONE_AXIS, False)})
+    x = random.standard_normal(64)
+    with scipy.fft.set_backend(fftdemo.scipy_backend):
+        scipy.fft.fft(x)
+        with scipy.fft.set_workers(3):
+            scipy.fft.fft(x)
+        scipy.fft.fft(x, workers=2)
+    assert seen == [1, 3, 2]
