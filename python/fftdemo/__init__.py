@@ -91,3 +91,5 @@ def rfftn(a, s=None, axes=None, norm=None, workers=None):
 def irfftn(a, s=None, axes=None, norm=None, workers=None):
     """The inverse to real output along the axes, as numpy.fft.irfftn."""
     return _engine.irfft(a, s, axes, norm, workers)
+
+from . import scipy_backend  # noqa: E402  (it takes the functions above)
