@@ -19,7 +19,10 @@ constexpr std::size_t MOST_POINTS = std::size_t{1} << 30;
 [[noreturn]] void raise_value_error(const std::string& what) { throw py::value_error(what); }
 
 [[noreturn]] void raise_axis_error(Py_ssize_t axis, Py_ssize_t ndim) {
-    const py::object type = py::module_::import("numpy").attr("AxisError");
+    // numpy.exceptions from numpy 1.25 on, which numpy 2 keeps alone.
+    const py::module_ numpy = py::module_::import("numpy");
+    const py::object type = py::hasattr(numpy, "exceptions") ? numpy.attr("exceptions").attr("AxisError")
+                                                              : numpy.attr("AxisError");
     const py::object error = type(axis, ndim);
     PyErr_SetObject(type.ptr(), error.ptr());
     throw py::error_already_set();
@@ -111,7 +114,7 @@ unsigned threads_of(py::handle workers) {
     if (workers.is_none()) return 1;
     const Py_ssize_t count = index_of(workers);
     if (count > 0) return static_cast<unsigned>(std::min<Py_ssize_t>(count, 1 << 16));
-    if (count == -1) return 0;  // the engine's: one for each processor this process may run on
+    // Counted back from os.cpu_count(), as scipy.fft counts them.
     const Py_ssize_t processors = std::max(1u, std::thread::hardware_concurrency());
     if (count == 0 || count + processors + 1 <= 0) {
         raise_value_error("workers value out of range; got " + std::to_string(count) + ", must not be less than " +
