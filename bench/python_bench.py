@@ -4,7 +4,8 @@
 
 For each power of two from 2^FROM to 2^TO it times numpy.fft.fft and
 fftdemo.fft on the same complex128 array (and rfft on float64), in turns,
-ROUNDS rounds of as many calls as fill about 0.1 s, and prints each one's
+ROUNDS rounds of as many calls as fill about 0.1 s, after a first call
+that makes fftdemo's plan of the size, and prints each one's
 median time per call and numpy's time over fftdemo's: the median of the
 rounds' ratios, with the least and the greatest.
 
@@ -52,6 +53,7 @@ def main():
                                    (real_data, numpy.fft.rfft, fftdemo.rfft)):
             def own(x, ours=ours):
                 return ours(x, workers=options.workers)
+            own(data)  # the plan, made at the first call and kept
             once = per_call(theirs, data, 1)
             calls = max(1, min(100000, int(0.05 / max(once, 1e-7))))
             times = {theirs: [], own: []}
