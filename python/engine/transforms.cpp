@@ -70,91 +70,115 @@ std::size_t product(const Shape& shape, std::size_t from, std::size_t to) {
     return result;
 }
 
-// What one step gives: the buffer that holds its values, in the order of
-// `order` (the array's axes, the step's last), and the same values with the
-// array's order of axes.
+// A step's data as the engine takes it: the array's other axes first, as
+// they are, then the step's axes, in the caller's order, each of its length.
+struct Layout {
+    std::vector<std::size_t> order;  // the buffer's axes, as the array's
+    Strided from;                    // the input, its axes in that order
+    Shape points;                    // the buffer's shape on the real side, if any
+    Shape values;                    // and on the complex side
+    std::size_t count;               // the grids of the batch
+    std::size_t grid_points;
+    std::size_t grid_values;
+};
+
+Layout layout_of(const Step& step, const py::array& in) {
+    const auto ndim = static_cast<std::size_t>(in.ndim());
+    Layout layout{{}, {const_cast<char*>(static_cast<const char*>(in.data())), Shape(ndim), Shape(ndim)}, {}, {}, 0,
+                  0, 0};
+    for (std::size_t a = 0; a < ndim; ++a) {
+        if (std::find(step.axes.begin(), step.axes.end(), a) == step.axes.end()) layout.order.push_back(a);
+    }
+    const std::size_t outer = layout.order.size();
+    layout.order.insert(layout.order.end(), step.axes.begin(), step.axes.end());
+    for (std::size_t a = 0; a < ndim; ++a) {
+        layout.from.shape[a] = in.shape(static_cast<py::ssize_t>(layout.order[a]));
+        layout.from.strides[a] = in.strides(static_cast<py::ssize_t>(layout.order[a]));
+    }
+    layout.points = layout.from.shape;
+    std::copy(step.lengths.begin(), step.lengths.end(), layout.points.begin() + static_cast<std::ptrdiff_t>(outer));
+    layout.values = layout.points;
+    if (step.transform == Transform::RealForward || step.transform == Transform::RealInverse) {
+        layout.values.back() = layout.values.back() / 2 + 1;
+    }
+    layout.count = product(layout.points, 0, outer);
+    layout.grid_points = product(layout.points, outer, ndim);
+    layout.grid_values = product(layout.values, outer, ndim);
+    return layout;
+}
+
+// The step's copy into `out` (the buffer of layout.values, or of
+// layout.points reals for the real inverse) and its transform, without the
+// GIL.
+void run_grids(const Step& step, const Layout& layout, char* out, unsigned threads) {
+    const bool real = step.transform == Transform::RealForward || step.transform == Transform::RealInverse;
+    PlanShape shape{real, step.lengths.size(), {1, 1, 1}};
+    std::copy(step.lengths.begin(), step.lengths.end(), shape.dims.begin());
+    const std::shared_ptr<const fftdemo::plan> plan = plan_for(shape);
+    const std::size_t count = layout.count, values = count * layout.grid_values;
+    const Shape strides = contiguous(layout.values, sizeof(Value));
+    switch (step.transform) {
+        case Transform::Forward:
+        case Transform::Inverse:
+            resize_copy(layout.from, {out, layout.values, strides}, sizeof(Value));
+            plan->transform_many(reinterpret_cast<Value*>(out), values, count, layout.grid_values,
+                                 step.transform == Transform::Forward ? fftdemo::direction::forward
+                                                                      : fftdemo::direction::inverse,
+                                 threads);
+            return;
+        case Transform::RealForward: {
+            // In place: each row of reals at the start of its row of complex
+            // values, the layout that the real plans take.
+            Shape real_strides = strides;
+            real_strides.back() = sizeof(double);
+            resize_copy(layout.from, {out, layout.points, real_strides}, sizeof(double));
+            plan->real_forward_many(reinterpret_cast<const double*>(out), 2 * values, 2 * layout.grid_values,
+                                    reinterpret_cast<Value*>(out), values, layout.grid_values, count, threads);
+            return;
+        }
+        case Transform::RealInverse: {
+            // Out of place, which never writes its input: the array itself
+            // where it is laid out as the plan takes it.
+            const bool ready = layout.from.shape == layout.values && layout.from.strides == strides;
+            std::unique_ptr<Value[]> copy;
+            if (!ready) {
+                copy = std::make_unique_for_overwrite<Value[]>(values);
+                resize_copy(layout.from, {reinterpret_cast<char*>(copy.get()), layout.values, strides}, sizeof(Value));
+            }
+            const Value* spectrum = ready ? reinterpret_cast<const Value*>(layout.from.data) : copy.get();
+            plan->real_inverse_many(spectrum, values, layout.grid_values, reinterpret_cast<double*>(out),
+                                    count * layout.grid_points, layout.grid_points, count, threads);
+            return;
+        }
+    }
+}
+
+// What one step gives: the buffer that holds its values, its axes in the
+// layout's order, and the same values with the array's order of axes.
 struct Result {
     py::array buffer;
     py::array view;
 };
 
 Result run_step(const Step& step, const py::array& in, unsigned threads) {
-    const auto ndim = static_cast<std::size_t>(in.ndim());
-    std::vector<std::size_t> order;  // the buffer's axes, as the array's
-    for (std::size_t a = 0; a < ndim; ++a) {
-        if (std::find(step.axes.begin(), step.axes.end(), a) == step.axes.end()) order.push_back(a);
-    }
-    const std::size_t outer = order.size(), rank = step.axes.size();
-    order.insert(order.end(), step.axes.begin(), step.axes.end());
-
-    Strided from{const_cast<char*>(static_cast<const char*>(in.data())), Shape(ndim), Shape(ndim)};
-    for (std::size_t a = 0; a < ndim; ++a) {
-        from.shape[a] = in.shape(static_cast<py::ssize_t>(order[a]));
-        from.strides[a] = in.strides(static_cast<py::ssize_t>(order[a]));
-    }
-    // The shape of the transform's real side, if any, and of its complex side.
-    Shape points = from.shape;
-    for (std::size_t i = 0; i < rank; ++i) points[outer + i] = static_cast<std::ptrdiff_t>(step.lengths[i]);
-    Shape values = points;
-    const bool real = step.transform == Transform::RealForward || step.transform == Transform::RealInverse;
-    if (real) values.back() = values.back() / 2 + 1;
-    const std::size_t count = product(points, 0, outer);
-
-    PlanShape shape{real, rank, {1, 1, 1}};
-    if (!takes_length(product(points, outer, ndim))) {
+    const Layout layout = layout_of(step, in);
+    if (!takes_length(layout.grid_points)) {
         throw py::value_error("fftdemo transforms grids of at most 2^30 points, not " +
-                              std::to_string(product(points, outer, ndim)));
+                              std::to_string(layout.grid_points));
     }
-    std::copy(step.lengths.begin(), step.lengths.end(), shape.dims.begin());
-    const fftdemo::direction direction =
-        step.transform == Transform::Forward || step.transform == Transform::RealForward ? fftdemo::direction::forward
-                                                                                       : fftdemo::direction::inverse;
-    py::array out = step.transform == Transform::RealInverse ? py::array(py::array_t<double>(points))
-                                                             : py::array(py::array_t<Value>(values));
+    py::array out = step.transform == Transform::RealInverse ? py::array(py::array_t<double>(layout.points))
+                                                             : py::array(py::array_t<Value>(layout.values));
     char* const out_data = static_cast<char*>(out.mutable_data());
     {
         const py::gil_scoped_release release;
-        const std::shared_ptr<const fftdemo::plan> plan = plan_for(shape);
-        const std::size_t grid_points = product(points, outer, ndim), grid_values = product(values, outer, ndim);
-        switch (step.transform) {
-            case Transform::Forward:
-            case Transform::Inverse: {
-                resize_copy(from, {out_data, values, contiguous(values, sizeof(Value))}, sizeof(Value));
-                plan->transform_many(reinterpret_cast<Value*>(out_data), count * grid_values, count, grid_values,
-                                     direction, threads);
-                break;
-            }
-            case Transform::RealForward: {
-                // In place: each row of reals at the start of its row of
-                // complex values, the layout that the real plans take.
-                Shape strides = contiguous(values, sizeof(Value));
-                strides.back() = sizeof(double);
-                resize_copy(from, {out_data, points, strides}, sizeof(double));
-                plan->real_forward_many(reinterpret_cast<const double*>(out_data), 2 * count * grid_values,
-                                        2 * grid_values, reinterpret_cast<Value*>(out_data), count * grid_values,
-                                        grid_values, count, threads);
-                break;
-            }
-            case Transform::RealInverse: {
-                const Shape strides = contiguous(values, sizeof(Value));
-                const bool ready = from.shape == values && from.strides == strides;
-                std::unique_ptr<Value[]> copy;
-                if (!ready) {
-                    copy = std::make_unique_for_overwrite<Value[]>(count * grid_values);
-                    resize_copy(from, {reinterpret_cast<char*>(copy.get()), values, strides}, sizeof(Value));
-                }
-                const Value* spectrum = ready ? reinterpret_cast<const Value*>(from.data) : copy.get();
-                plan->real_inverse_many(spectrum, count * grid_values, grid_values, reinterpret_cast<double*>(out_data),
-                                        count * grid_points, grid_points, count, threads);
-                break;
-            }
-        }
+        run_grids(step, layout, out_data, threads);
     }
+    const std::size_t ndim = layout.order.size();
     bool in_order = true;
-    for (std::size_t a = 0; a < ndim; ++a) in_order = in_order && order[a] == a;
+    for (std::size_t a = 0; a < ndim; ++a) in_order = in_order && layout.order[a] == a;
     if (in_order) return {out, out};
     py::tuple back(ndim);
-    for (std::size_t a = 0; a < ndim; ++a) back[order[a]] = py::int_(a);
+    for (std::size_t a = 0; a < ndim; ++a) back[layout.order[a]] = py::int_(a);
     return {out, out.attr("transpose")(back)};
 }
 

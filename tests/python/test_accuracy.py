@@ -50,12 +50,12 @@ def test_every_function_is_as_close_to_numpy_as_a_radix_2_transform_is(random, f
     assert relative_error(ours, theirs) <= 2 * EPSILON * stages
 
 
-@pytest.mark.parametrize("dtype", [numpy.int16, numpy.int64, numpy.float32, numpy.bool_, numpy.complex64])
+@pytest.mark.parametrize("dtype", [numpy.int16, numpy.int64, numpy.float32, numpy.bool_, numpy.complex64, ">f8", ">c16"])
 def test_other_dtypes_are_converted_as_numpy_converts_them(random, dtype):
     a = (random.standard_normal(64) * 10).astype(dtype)
     assert fftdemo.fft(a).dtype == numpy.complex128
     numpy.testing.assert_allclose(fftdemo.fft(a), numpy.fft.fft(a), rtol=1e-13, atol=1e-12)
-    if dtype is not numpy.complex64:
+    if numpy.dtype(dtype).kind != "c":
         numpy.testing.assert_allclose(fftdemo.rfft(a), numpy.fft.rfft(a), rtol=1e-13, atol=1e-12)
     assert numpy.array_equal(fftdemo.fft(list(a)), fftdemo.fft(a))
 
