@@ -19,6 +19,9 @@
 #ifdef __linux__
 #include <sched.h>
 #endif
+#ifndef _WIN32
+#include <pthread.h>
+#endif
 
 namespace {
 
@@ -55,6 +58,8 @@ std::atomic<bool> pool_ended{false};
 
 class Pool {
 public:
+    Pool();
+
     ~Pool() {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
@@ -95,6 +100,23 @@ public:
     unsigned started() {
         const std::lock_guard<std::mutex> lock(mutex_);
         return static_cast<unsigned>(threads_.size());
+    }
+
+    // fork() copies the calling thread alone: the child has none of the
+    // pool's threads, nor the callers of the calls on its list. The mutex is
+    // held across the fork, so that no thread is changing the pool as it is
+    // copied; the child then forgets the threads (they cannot be joined
+    // there) and the calls, and starts threads of its own when a call asks.
+    void lock_for_fork() { mutex_.lock(); }
+    void unlock_after_fork() { mutex_.unlock(); }
+    void forget_after_fork() {
+        for (std::thread& thread : threads_) thread.detach();
+        threads_.clear();
+        calls_.clear();
+        // Fresh ones: the parent's threads may have been waiting on the
+        // copies, which would wait for them in turn.
+        new (&wake_) std::condition_variable;
+        new (&mutex_) std::mutex;
     }
 
 private:
@@ -142,6 +164,25 @@ private:
 Pool& pool() {
     static Pool the_pool;
     return the_pool;
+}
+
+#ifndef _WIN32
+void before_fork() {
+    if (!pool_ended.load(std::memory_order_acquire)) pool().lock_for_fork();
+}
+void after_fork_in_parent() {
+    if (!pool_ended.load(std::memory_order_acquire)) pool().unlock_after_fork();
+}
+void after_fork_in_child() {
+    if (!pool_ended.load(std::memory_order_acquire)) pool().forget_after_fork();
+}
+#endif
+
+// The fork handlers, once for the process: there is one pool.
+Pool::Pool() {
+#ifndef _WIN32
+    pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child);
+#endif
 }
 
 }  // namespace

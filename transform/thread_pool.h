@@ -11,6 +11,8 @@
 //   run, the caller's among them: the tasks all run, on fewer threads.
 // - At exit the pool wakes its threads and joins them; a call after that
 //   runs on the caller's thread.
+// - A child of fork() has none of the pool's threads: the pool forgets
+//   them there, and starts the child's own when a call asks.
 //
 // Which thread runs which task never changes a result: the tasks of one call
 // are independent of each other, each runs its operations in its own order.

@@ -6,11 +6,21 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "same_bits.h"
 #include "c_plan.h"
@@ -57,6 +67,48 @@ TEST(Pool, IdleThreadsUseNoProcessorTime) {
                           << " s of processor time in 0.5 s";
 }
 #endif
+
+// fork() copies the calling thread alone, so a child of a parent whose pool
+// has threads has none of them: it must transform on threads of its own,
+// with the parent's bits, and end without waiting for the parent's.
+TEST(Fork, AChildTransformsOnThreadsOfItsOwnAndEnds) {
+    const std::size_t n = std::size_t{1} << 12;
+    const Plan plan = make_plan(n);
+    const std::vector<Complex> input = make_input(Input::Random, 8 * n, 3);
+    std::vector<Complex> parent = input;
+    ASSERT_EQ(fftdemo_transform_many(plan.get(), as_c(parent.data()), 8, n, FFTDEMO_FORWARD, 4), FFTDEMO_OK);
+    ASSERT_GE(transform_threads::pool_threads(), 1u);
+
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::vector<Complex> data = input;
+        const bool same = fftdemo_transform_many(plan.get(), as_c(data.data()), 8, n, FFTDEMO_FORWARD, 4) ==
+                              FFTDEMO_OK &&
+                          std::memcmp(static_cast<const void*>(data.data()), parent.data(),
+                                      data.size() * sizeof(Complex)) == 0;
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        transform_threads::for_each_task(4, 400, [&](std::size_t) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            const std::lock_guard<std::mutex> lock(mutex);
+            threads.insert(std::this_thread::get_id());
+        });
+        std::exit(!same ? 1 : threads.size() < 2 ? 2 : 0);  // at exit the child's pool ends, and joins its threads
+    }
+    int status = 0;
+    for (int tries = 0; tries < 3000 && waitpid(child, &status, WNOHANG) == 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the child did not end within 30 s";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: other bits than the parent's; 2: every task on one thread";
+}
 
 TEST(Pool, CallersOnSeveralThreadsAtOnceEachGetTheirOwnBits) {
     const std::size_t n = std::size_t{1} << 16;

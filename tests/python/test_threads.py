@@ -1,6 +1,9 @@
 # SPDX-License-Identifier: MIT
 """The engine works without the GIL: other Python threads run meanwhile, and
 threads that transform at once each get their own bits."""
+import os
+import subprocess
+import sys
 import threading
 import time
 
@@ -45,3 +48,24 @@ def test_threads_that_transform_at_once_each_get_the_bits_of_one():
         thread.join()
     for got, want in zip(results, wanted):
         assert numpy.array_equal(got.view(numpy.uint64), want.view(numpy.uint64))
+
+
+# A child forked after the engine's threads started, which ends as a
+# program ends (the interpreter's end, then the engine's), in a process of
+# its own so that pytest is not forked with it.
+FORKING = """
+import os, sys, numpy, fftdemo
+a = numpy.ones((4, 1 << 14), dtype=numpy.complex128)
+want = fftdemo.fft(a, workers=4)
+child = os.fork()
+if child == 0:
+    sys.exit(0 if numpy.array_equal(fftdemo.fft(a, workers=4), want) else 1)
+_, status = os.waitpid(child, 0)
+sys.exit(0 if os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0 else f"the child ended with status {status:#x}")
+"""
+
+
+def test_a_forked_child_transforms_with_workers_and_ends():
+    environment = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
+    run = subprocess.run([sys.executable, "-c", FORKING], env=environment, capture_output=True, text=True, timeout=60)
+    assert run.returncode == 0, run.stderr
