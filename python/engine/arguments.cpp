@@ -6,8 +6,6 @@
 #include <string>
 #include <thread>
 
-#include "fftdemo.h"
-
 namespace py = pybind11;
 
 namespace fftdemo_python {
@@ -37,13 +35,12 @@ Py_ssize_t index_of(py::handle value) {
     return result;
 }
 
-std::vector<py::handle> items_of(py::handle sequence) {
-    std::vector<py::handle> items;
-    if (PyTuple_Check(sequence.ptr())) {  // the 1-D functions' (axis,) and (n,), quickly
-        for (py::handle item : py::reinterpret_borrow<py::tuple>(sequence)) items.push_back(item);
-        return items;
+// The items of a sequence; TypeError for what is none.
+std::vector<py::object> items_of(py::handle sequence) {
+    std::vector<py::object> items;
+    for (py::handle item : py::reinterpret_borrow<py::iterable>(sequence)) {
+        items.push_back(py::reinterpret_borrow<py::object>(item));
     }
-    for (py::handle item : py::reinterpret_borrow<py::iterable>(sequence)) items.push_back(item);
     return items;
 }
 
@@ -55,7 +52,7 @@ std::vector<std::size_t> axes_of(py::handle axes, py::handle s, Py_ssize_t ndim)
         for (Py_ssize_t a = ndim - count; a < ndim; ++a) result.push_back(static_cast<std::size_t>(a));
         return result;
     }
-    for (py::handle item : items_of(axes)) {
+    for (const py::object& item : items_of(axes)) {
         const Py_ssize_t axis = index_of(item);
         if (axis < -ndim || axis >= ndim) raise_axis_error(axis, ndim);
         result.push_back(static_cast<std::size_t>(axis < 0 ? axis + ndim : axis));
@@ -68,11 +65,10 @@ std::vector<std::size_t> lengths_of(Transform transform, const py::array& a, py:
     std::vector<Py_ssize_t> lengths;
     if (s.is_none()) {
         for (std::size_t axis : axes) lengths.push_back(a.shape(static_cast<py::ssize_t>(axis)));
-        // The real inverse's length by default: the one whose spectrum has
-        // the values given, the even one.
+        // irfft's length by default, as numpy's: 2 (m - 1) reals for m values.
         if (transform == Transform::RealInverse && !lengths.empty()) lengths.back() = 2 * (lengths.back() - 1);
     } else {
-        for (py::handle item : items_of(s)) lengths.push_back(index_of(item));
+        for (const py::object& item : items_of(s)) lengths.push_back(index_of(item));
         if (lengths.size() != axes.size()) raise_value_error("Shape and axes have different lengths.");
     }
     std::vector<std::size_t> result;

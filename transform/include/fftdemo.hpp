@@ -69,8 +69,10 @@ inline void check(int status) {
 inline void check_room(std::size_t size, std::size_t count, std::size_t distance, std::size_t extent,
                        const char* side) {
     if (count == 0) return;
-    const bool fits = distance == 0 || count - 1 <= (size < extent ? 0 : (size - extent) / distance);
-    if (size < extent || !fits) {
+    // The last array ends (count - 1) * distance + extent values in; a
+    // distance too short is the C interface's to refuse.
+    const bool fits = size >= extent && (distance == 0 || (size - extent) / distance >= count - 1);
+    if (!fits) {
         throw error(FFTDEMO_ERROR_ARGUMENT, std::string("fftdemo: the ") + side + " buffer of " +
                                                 std::to_string(size) + " values is too short for " +
                                                 std::to_string(count) + " arrays of " +
