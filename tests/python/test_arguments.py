@@ -70,3 +70,11 @@ def test_empty_batches_give_empty_results():
     assert fftdemo.rfft(numpy.zeros((3, 0, 8))).shape == (3, 0, 5)
     assert fftdemo.irfft2(numpy.zeros((0, 4, 3)), s=(4, 4)).shape == (0, 4, 4)
     assert fftdemo.fftn(numpy.ones((2, 2)), axes=()).dtype == numpy.complex128
+
+
+def test_s_and_axes_are_any_sequences_of_integers():
+    a = numpy.arange(32, dtype=numpy.complex128).reshape(4, 8)
+    want = fftdemo.fftn(a, s=(4, 8), axes=(0, 1))
+    for s, axes in (([4, 8], [0, 1]), (numpy.array([4, 8]), numpy.array([0, -1])),
+                    ((n for n in (4, 8)), (axis for axis in (0, 1))), ((numpy.int8(4), 8), (numpy.int64(0), 1))):
+        assert numpy.array_equal(fftdemo.fftn(a, s=s, axes=axes), want)
