@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 """fftdemo as a backend of scipy.fft.
 
-    scipy.fft.set_backend(fftdemo.scipy_backend)        # from now on
     with scipy.fft.set_backend(fftdemo.scipy_backend):  # inside the block
         ...
+    scipy.fft.set_global_backend(fftdemo.scipy_backend)  # from now on
 
 It takes the transforms that fftdemo has (fft, ifft, rfft, irfft and their 2-D
 and n-D forms) of float64, complex128 and integer data, at powers of two, with

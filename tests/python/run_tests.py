@@ -4,8 +4,9 @@
 
 Exits 77, which ctest reads as skipped, with the reason on standard output,
 where the module was not built (-DFFTDEMO_BUILD_PYTHON=ON) or the Python that
-runs it lacks numpy, pytest or scipy (Debian's python3-numpy, python3-pytest,
-python3-scipy)."""
+runs it lacks numpy or pytest (Debian's python3-numpy, python3-pytest). The
+tests of the scipy.fft backend are skipped, saying why, without scipy
+(python3-scipy)."""
 import importlib.util
 import os
 import sys
@@ -14,7 +15,7 @@ if __name__ == "__main__":
     if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help"):
         print(__doc__)
         sys.exit(0)
-    for module, package in (("numpy", "python3-numpy"), ("pytest", "python3-pytest"), ("scipy", "python3-scipy")):
+    for module, package in (("numpy", "python3-numpy"), ("pytest", "python3-pytest")):
         if importlib.util.find_spec(module) is None:
             print(f"skipped: {sys.executable} has no {module} (Debian's {package})")
             sys.exit(77)

@@ -3,7 +3,9 @@
 it takes the call, and scipy's own result where it hands the call back."""
 import numpy
 import pytest
-import scipy.fft
+
+scipy = pytest.importorskip("scipy", reason="the backend's tests need scipy (Debian's python3-scipy)")
+import scipy.fft  # noqa: E402
 
 import fftdemo
 import fftdemo.scipy_backend
