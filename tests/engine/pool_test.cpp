@@ -72,6 +72,10 @@ TEST(Pool, IdleThreadsUseNoProcessorTime) {
 // has threads has none of them: it must transform on threads of its own,
 // with the parent's bits, and end without waiting for the parent's.
 TEST(Fork, AChildTransformsOnThreadsOfItsOwnAndEnds) {
+    if (std::getenv("FFTDEMO_UNDER_QEMU") != nullptr) {
+        GTEST_SKIP() << "qemu-user 7.2 fails an assertion of its own when a forked child of a threaded process "
+                        "starts a thread";
+    }
     const std::size_t n = std::size_t{1} << 12;
     const Plan plan = make_plan(n);
     const std::vector<Complex> input = make_input(Input::Random, 8 * n, 3);
