@@ -68,6 +68,7 @@ TEST(Pool, IdleThreadsUseNoProcessorTime) {
 }
 #endif
 
+#ifndef _WIN32
 // fork() copies the calling thread alone, so a child of a parent whose pool
 // has threads has none of them: it must transform on threads of its own,
 // with the parent's bits, and end without waiting for the parent's.
@@ -113,6 +114,7 @@ TEST(Fork, AChildTransformsOnThreadsOfItsOwnAndEnds) {
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: other bits than the parent's; 2: every task on one thread";
 }
+#endif
 
 TEST(Pool, CallersOnSeveralThreadsAtOnceEachGetTheirOwnBits) {
     const std::size_t n = std::size_t{1} << 16;
