@@ -50,9 +50,9 @@ def __ua_function__(method, args, kwargs):
     if arguments.pop("plan", None) is not None or "x" not in arguments:
         return NotImplemented
     arguments.pop("overwrite_x", None)
-    x = arguments.pop("x")
+    x = numpy.asarray(arguments.pop("x"))
     # scipy refuses complex input to rfft: that is for scipy to say.
-    if not _taken(numpy.asarray(x).dtype, real):
+    if not _taken(x.dtype, real):
         return NotImplemented
     if arguments.get("workers") is None:
         import scipy.fft

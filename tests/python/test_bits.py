@@ -31,14 +31,13 @@ CASES = [
 
 def c_arguments(function, a, s, axes):
     """The s and axes of the C call, as numpy.fft works them out."""
-    one_axis = function in ("fft", "ifft", "rfft", "irfft")
     if axes is None:
         axes = tuple(range(a.ndim)) if s is None else tuple(range(a.ndim - len(s), a.ndim))
     if s is None:
         s = [a.shape[axis] for axis in axes]
         if function.startswith("irfft"):
             s[-1] = 2 * (s[-1] - 1)
-    return one_axis, list(s), axes
+    return list(s), axes
 
 
 def call(function, a, s, axes, **options):
@@ -55,7 +54,7 @@ def call(function, a, s, axes, **options):
 def test_every_function_has_the_bits_of_the_c_interface(engine, random, function, kind, shape, s, axes, norm):
     real_input = function.startswith("rfft")
     a = random.standard_normal(shape) if real_input else complex_data(random, shape)
-    _, c_s, c_axes = c_arguments(function, a, s, axes)
+    c_s, c_axes = c_arguments(function, a, s, axes)
     want = expected(engine, kind, a, c_s, c_axes, norm)
     got = call(function, a, s, axes, norm=norm)
     assert got.dtype == want.dtype and got.shape == want.shape
