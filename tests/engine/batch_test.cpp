@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // The second array's address would wrap onto the first.
                     Refusal{"second_array_wraps_onto_the_first", 2, SIZE_MAX / 2 + 1, FFTDEMO_FORWARD,
                             FFTDEMO_ERROR_ARGUMENT},
-                    Refusal{"bytes_past_the_address_space", 2, std::size_t{1} << 60, FFTDEMO_FORWARD,
+                    // A count of values that a size_t holds, but not their bytes.
+                    Refusal{"bytes_past_the_address_space", 2, SIZE_MAX / 16 + 1, FFTDEMO_FORWARD,
                             FFTDEMO_ERROR_ARGUMENT},
                     Refusal{"bytes_past_the_largest_object", 2, static_cast<std::size_t>(PTRDIFF_MAX) / 16,
                             FFTDEMO_FORWARD, FFTDEMO_ERROR_ARGUMENT},

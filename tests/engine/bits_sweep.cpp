@@ -3,10 +3,12 @@
 // complex transform forward and inverse at every size from 2^0 to 2^LARGEST,
 // on 1 and 4 threads, alone and in a batch of three, and the real transform
 // forward and inverse, on random values and on special ones (signed zeros,
-// subnormals, infinities). Each line ends in a 64-bit FNV-1a digest of the
+// subnormals, infinities), and complex and real grids of 2 and 3 axes. Each line ends in a 64-bit FNV-1a digest of the
 // result's bytes, little-endian, every NaN counted as one NaN (its sign and
 // payload are the processor's). Two platforms keep the promise where their
-// outputs are the same text: .ci/emulated-check compares them.
+// outputs are the same text: .ci/emulated-check compares two platforms, and
+// .ci/build-flags-check two builds, on every kernel (FFTDEMO_KERNEL; --kernels
+// lists this build's).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "fftdemo.h"
@@ -46,11 +49,63 @@ std::vector<double> input(std::size_t count, bool special, unsigned seed) {
     return values;
 }
 
+// The grids, complex and real, forward and back, on 1 and 4 threads, alone
+// and in a batch of two: shapes with short and long axes, and an axis of 1.
+int grids() {
+    const std::vector<std::vector<std::size_t>> shapes = {{2, 2}, {1, 16}, {8, 64}, {256, 128},
+                                                          {2, 4, 8}, {16, 1, 32}, {32, 32, 32}};
+    for (const std::vector<std::size_t>& dims : shapes) {
+        std::size_t points = 1;
+        std::string name;
+        for (std::size_t dim : dims) {
+            points *= dim;
+            if (!name.empty()) name += 'x';
+            name += std::to_string(dim);
+        }
+        const std::size_t bins = points / dims.back() * (dims.back() / 2 + 1);
+        fftdemo_plan *complex = nullptr, *real = nullptr;
+        if (fftdemo_plan_create_nd(&complex, dims.size(), dims.data()) != FFTDEMO_OK ||
+            fftdemo_plan_create_nd_real(&real, dims.size(), dims.data()) != FFTDEMO_OK) {
+            std::fprintf(stderr, "bits_sweep: no plan of the grid %s\n", name.c_str());
+            return 1;
+        }
+        for (unsigned threads : {1u, 4u}) {
+            for (std::size_t count : {std::size_t{1}, std::size_t{2}}) {
+                for (int direction : {FFTDEMO_FORWARD, FFTDEMO_INVERSE}) {
+                    std::vector<double> data = input(2 * points * count, false, static_cast<unsigned>(points));
+                    fftdemo_transform_many(complex, reinterpret_cast<fftdemo_complex*>(data.data()), count, points,
+                                           direction, threads);
+                    std::printf("complex grid %s %s threads %u count %zu %016llx\n", name.c_str(),
+                                direction == FFTDEMO_FORWARD ? "forward" : "inverse", threads, count,
+                                static_cast<unsigned long long>(digest(data.data(), data.size())));
+                }
+                const std::vector<double> x = input(points * count, false, static_cast<unsigned>(points) + 1);
+                std::vector<double> spectrum(2 * bins * count), back(points * count);
+                fftdemo_real_forward_many(real, x.data(), points, reinterpret_cast<fftdemo_complex*>(spectrum.data()),
+                                          bins, count, threads);
+                fftdemo_real_inverse_many(real, reinterpret_cast<const fftdemo_complex*>(spectrum.data()), bins,
+                                          back.data(), points, count, threads);
+                std::printf("real grid %s threads %u count %zu %016llx %016llx\n", name.c_str(), threads, count,
+                            static_cast<unsigned long long>(digest(spectrum.data(), spectrum.size())),
+                            static_cast<unsigned long long>(digest(back.data(), back.size())));
+            }
+        }
+        fftdemo_plan_destroy(complex);
+        fftdemo_plan_destroy(real);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--kernels") == 0) {
+        std::printf("%s\n", fftdemo_kernels());
+        return 0;
+    }
     if (argc != 2 || std::atoi(argv[1]) < 0 || std::atoi(argv[1]) > 24) {
         std::printf("usage: bits_sweep LARGEST   (log2 of the largest size, 0 to 24)\n"
+                    "       bits_sweep --kernels (the kernels that FFTDEMO_KERNEL may name here)\n"
                     "Prints a digest of the engine's result for each case, for comparing platforms.\n");
         return argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) ? 0 : 2;
     }
@@ -91,5 +146,5 @@ int main(int argc, char** argv) {
         fftdemo_plan_destroy(complex);
         fftdemo_plan_destroy(real);
     }
-    return 0;
+    return grids();
 }

@@ -6,8 +6,10 @@
 // DFT; rank 1 as the 1-D plans; the refusals of bad shapes and arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -177,6 +179,13 @@ TEST(Grid, StaysCloseToTheLongDoubleTransform) {
     fftdemo_plan_destroy(plan);
 }
 
+// Three dims, none above 2^30, whose product is 2^(the bits of a size_t).
+std::vector<std::size_t> wrapping_dims() {
+    constexpr unsigned bits = std::numeric_limits<std::size_t>::digits;
+    constexpr unsigned second = std::min(30u, bits - 31);
+    return {std::size_t{1} << 30, std::size_t{1} << second, std::size_t{1} << (bits - 30 - second)};
+}
+
 TEST(Grid, BadShapesAndArgumentsAreRefused) {
     const std::size_t good[] = {8, 16, 4};
     struct Case {
@@ -192,7 +201,9 @@ TEST(Grid, BadShapesAndArgumentsAreRefused) {
         {"a dim of 12", 2, {8, 12}, FFTDEMO_ERROR_SIZE},
         {"a dim above 2^30", 2, {std::size_t{1} << 31, 1}, FFTDEMO_ERROR_SIZE},
         {"a total of 2^31", 3, {1024, 1024, 2048}, FFTDEMO_ERROR_SIZE},
-        {"a total that wraps a size_t", 2, {std::size_t{1} << 32, std::size_t{1} << 32}, FFTDEMO_ERROR_SIZE},
+        // Dims of 2^30 or less whose product is 2^64 (2^30, 2^30, 2^4), or
+        // 2^32 where a size_t has 32 bits (2^30, 2, 2): 0 in a size_t.
+        {"a total that wraps a size_t", 3, wrapping_dims(), FFTDEMO_ERROR_SIZE},
     };
     for (const Case& c : cases) {
         for (auto* create : {fftdemo_plan_create_nd, fftdemo_plan_create_nd_real}) {
