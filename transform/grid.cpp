@@ -36,9 +36,10 @@ constexpr std::size_t STRIP = 16;
 // fall into one set of the level-1 cache where a column's bytes are a
 // multiple of 4 KiB.
 constexpr std::size_t COLUMN_PADDING = 8;
-// A strip's buffer is on the stack up to this many values (64 KiB), and of
-// the heap above.
-constexpr std::size_t STACK_VALUES = 4096;
+// A strip's buffer is on the stack up to this many values (2 KiB), and of
+// the heap above, so that a call needs no more than a few KiB of its
+// caller's stack, which may be a small thread's.
+constexpr std::size_t STACK_VALUES = 128;
 
 // One axis of an array: `outer` blocks, each `length` rows of `stride`
 // values; the axis runs down a block's rows.

@@ -69,9 +69,11 @@ FFTDEMO_EXPORT size_t fftdemo_plan_size(const fftdemo_plan* plan);
 
 /* Transforms the N values at `data` in place, in natural order both in and
  * out. FFTDEMO_FORWARD computes X[m] = sum_k x[k] e^(-2 pi i k m / N),
- * unscaled; FFTDEMO_INVERSE uses e^(+2 pi i k m / N) and divides by N. Uses
- * no heap (but for a large grid plan's columns, below) and starts no
- * thread. Returns FFTDEMO_ERROR_ARGUMENT, with the data untouched, for a null
+ * unscaled; FFTDEMO_INVERSE uses e^(+2 pi i k m / N) and divides by N. Needs
+ * a few KiB of the caller's stack at most, and starts no thread. Uses no
+ * heap, but for a large grid plan's columns (below) and, from 2^17 points,
+ * 32 KiB for the tiles of the last pass, without which it runs that pass in
+ * another order, with the same bits. Returns FFTDEMO_ERROR_ARGUMENT, with the data untouched, for a null
  * plan or data or another direction. */
 FFTDEMO_EXPORT int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction);
 
@@ -117,8 +119,8 @@ FFTDEMO_EXPORT int fftdemo_plan_create_real(fftdemo_plan** plan, size_t size);
  * `in` and `out` must not overlap; in place, `in` and `out` are one address,
  * whose N/2 + 1 complex values (N + 2 doubles) hold the N reals in their
  * first N doubles, as FFTW's padded layout has them; the bits are the same.
- * Uses no heap and starts no thread. Returns FFTDEMO_ERROR_ARGUMENT, with
- * `out` untouched, for a null or complex plan, a null `in` or `out`, or ones
+ * Needs the stack and the heap that fftdemo_transform needs at N/2 points,
+ * and starts no thread. Returns FFTDEMO_ERROR_ARGUMENT, with `out` untouched, for a null or complex plan, a null `in` or `out`, or ones
  * that overlap otherwise. */
 FFTDEMO_EXPORT int fftdemo_real_forward(const fftdemo_plan* plan, const double* in, fftdemo_complex* out);
 FFTDEMO_EXPORT int fftdemo_real_inverse(const fftdemo_plan* plan, const fftdemo_complex* in, double* out);
@@ -166,7 +168,7 @@ FFTDEMO_EXPORT int fftdemo_real_inverse_many(const fftdemo_plan* plan, const fft
  *
  * A grid's transform copies a strip of 16 columns at a time into a buffer,
  * for each part of the work a thread takes: 16 times the longest column of
- * values, on the stack up to 64 KiB and of the heap above; the real inverse
+ * values, on the stack up to 2 KiB and of the heap above; the real inverse
  * out of place works on a copy of each array. Where that memory cannot be
  * had, the call returns FFTDEMO_ERROR_MEMORY with the data untouched. */
 FFTDEMO_EXPORT int fftdemo_plan_create_nd(fftdemo_plan** plan, size_t rank, const size_t* dims);

@@ -14,6 +14,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 
 #include "transform/bits.h"
 #include "transform/fft.h"
@@ -57,9 +59,17 @@ public:
                 finish_pair(data, log2_size, m, m_reversed);
             });
         } else {
+            // The rows of two tiles, 32 KiB, are of the heap, not of the
+            // caller's stack. Without them, the middles are finished pair by
+            // pair: the same operations on the same values, in another order.
+            const std::unique_ptr<TileRows[]> rows(new (std::nothrow) TileRows[2]);
             transform_bits::for_each_reversed_pair(middle_bits - 2 * TILE_BITS, part, parts,
                                                    [&](std::size_t inner, std::size_t reversed) {
-                                                       finish_tiles(data, log2_size, inner, reversed);
+                                                       if (rows != nullptr) {
+                                                           finish_tiles(data, log2_size, inner, reversed, rows.get());
+                                                       } else {
+                                                           finish_tiles_by_pairs(data, log2_size, inner, reversed);
+                                                       }
                                                    });
         }
     }
@@ -104,19 +114,38 @@ private:
     // every a and c, go to the middles of the inner value reversed: each such
     // tile is read whole, run by run (a run is the 2^TILE_BITS middles of
     // one a), its results kept, and then written to its partner's place, run
-    // by run. The rows of two tiles, 32 KiB, are on the stack.
+    // by run.
     static constexpr unsigned TILE_BITS = L::LAST_STAGES == 2 ? 3 : 2;
     static constexpr unsigned TILED_MIN_LOG2 = 17;
     static constexpr std::size_t SIDE = std::size_t{1} << TILE_BITS;
     static constexpr auto REVERSED = transform_bits::reversals<TILE_BITS>();
     using TileRows = Rows[SIDE * SIDE];
 
-    void finish_tiles(Complex* data, unsigned log2_size, std::size_t inner, std::size_t inner_reversed) const {
-        TileRows rows[2];
+    // The rows are of the heap, which the compiler cannot tell apart from
+    // the data, the twiddles and the pass itself: without __restrict it
+    // reloads those after every store of a row, 5 to 10 % slower.
+    void finish_tiles(Complex* data, unsigned log2_size, std::size_t inner, std::size_t inner_reversed,
+                      TileRows* __restrict rows) const {
         finish_tile(data, log2_size, inner, rows[0]);
         if (inner_reversed != inner) finish_tile(data, log2_size, inner_reversed, rows[1]);
         store_tile(data, log2_size, inner_reversed, rows[0]);
         if (inner_reversed != inner) store_tile(data, log2_size, inner, rows[1]);
+    }
+
+    // The same middles, each with its reversal, without the tiles' rows.
+    void finish_tiles_by_pairs(Complex* data, unsigned log2_size, std::size_t inner,
+                               std::size_t inner_reversed) const {
+        for (std::size_t a = 0; a < SIDE; ++a) {
+            for (std::size_t c = 0; c < SIDE; ++c) {
+                const std::size_t m = middle(log2_size, a, inner, c);
+                const std::size_t m_reversed = middle(log2_size, REVERSED.of[c], inner_reversed, REVERSED.of[a]);
+                // Each pair once: from the tile of the lesser inner value,
+                // or, in a tile that is its own partner, from the lesser middle.
+                if (inner < inner_reversed || (inner == inner_reversed && m <= m_reversed)) {
+                    finish_pair(data, log2_size, m, m_reversed);
+                }
+            }
+        }
     }
 
     // The middle of top bits a and bottom bits c in the tile of `inner`.
@@ -126,7 +155,7 @@ private:
     }
 
     // The last stages of every middle of the tile, their rows kept by a and c.
-    void finish_tile(const Complex* data, unsigned log2_size, std::size_t inner, TileRows& rows) const {
+    void finish_tile(const Complex* data, unsigned log2_size, std::size_t inner, TileRows& __restrict rows) const {
         const std::size_t stride = std::size_t{1} << (log2_size - L::LAST_STAGES);
         for (std::size_t a = 0; a < SIDE; ++a) {
             for (std::size_t c = 0; c < SIDE; ++c) {

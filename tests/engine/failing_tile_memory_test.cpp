@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// The last pass of a large transform without the heap memory for its tiles:
+// operator new fails in this test program while `failing` is set, so every
+// kernel finishes its middles pair by pair, and the result must be the bits
+// of the tiled pass, which runs while memory is there.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "kernel_plans.h"
+#include "same_bits.h"
+#include "test_inputs.h"
+#include "transform/execute.h"
+
+namespace {
+
+std::atomic<bool> failing{false};
+std::atomic<unsigned> refused{0};
+
+void* allocate(std::size_t size, std::size_t alignment) {
+    if (failing.load()) {
+        refused.fetch_add(1);
+        return nullptr;
+    }
+    void* block = nullptr;
+    return posix_memalign(&block, alignment < sizeof(void*) ? sizeof(void*) : alignment, size == 0 ? 1 : size) == 0
+               ? block
+               : nullptr;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* block = allocate(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__)) return block;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    if (void* block = allocate(size, static_cast<std::size_t>(alignment))) return block;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return allocate(size, static_cast<std::size_t>(alignment));
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+
+namespace {
+
+TEST(FailingTileMemory, EveryKernelGivesTheBitsOfItsTiledPass) {
+    // 2^17 points is the first tiled size, 2^18 the first whose tiles have
+    // partners of their own.
+    for (unsigned log2_size : {17u, 18u}) {
+        const std::size_t n = std::size_t{1} << log2_size;
+        const std::vector<Complex> input = make_input(Input::Random, n, log2_size);
+        for (const Kernel* kernel : runnable_kernels()) {
+            const KernelPlan plan = kernel_plan(*kernel, log2_size);
+            ASSERT_NE(plan, nullptr);
+            for (int direction : {FFT_FORWARD, FFT_INVERSE}) {
+                std::vector<Complex> tiled = input;
+                transform_execute::run(*plan, tiled.data(), direction);
+                std::vector<Complex> paired = input;
+                refused = 0;
+                failing = true;
+                transform_execute::run(*plan, paired.data(), direction);
+                failing = false;
+                const std::string what = std::string(kernel->name) + " kernel, N " + std::to_string(n) +
+                                         ", direction " + std::to_string(direction);
+                // The one-value lanes reorder without tiles, and ask for nothing.
+                if (kernel->width > 1) {
+                    EXPECT_GT(refused.load(), 0u) << what;
+                }
+                expect_same_bits(paired, tiled, what);
+            }
+        }
+    }
+}
+
+}  // namespace
