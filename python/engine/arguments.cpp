@@ -27,13 +27,21 @@ constexpr std::size_t MOST_POINTS = std::size_t{1} << 30;
 }
 
 // An integer, as Python's operator.index takes it: TypeError for a float.
-Py_ssize_t index_of(py::handle value) {
+py::int_ integer_of(py::handle value) {
     const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
     if (!index) throw py::error_already_set();
-    const Py_ssize_t result = PyLong_AsSsize_t(index.ptr());
+    return py::reinterpret_borrow<py::int_>(index);
+}
+
+// An integer as a Py_ssize_t, clipped to its range, or with `overflow`
+// (IndexError, as numpy's axes give it) beyond.
+Py_ssize_t ssize_of(const py::int_& integer, PyObject* overflow = nullptr) {
+    const Py_ssize_t result = PyNumber_AsSsize_t(integer.ptr(), overflow);
     if (result == -1 && PyErr_Occurred()) throw py::error_already_set();
     return result;
 }
+
+Py_ssize_t index_of(py::handle value, PyObject* overflow = nullptr) { return ssize_of(integer_of(value), overflow); }
 
 // The items of a sequence; TypeError for what is none.
 std::vector<py::object> items_of(py::handle sequence) {
@@ -53,7 +61,7 @@ std::vector<std::size_t> axes_of(py::handle axes, py::handle s, Py_ssize_t ndim)
         return result;
     }
     for (const py::object& item : items_of(axes)) {
-        const Py_ssize_t axis = index_of(item);
+        const Py_ssize_t axis = index_of(item, PyExc_IndexError);
         if (axis < -ndim || axis >= ndim) raise_axis_error(axis, ndim);
         result.push_back(static_cast<std::size_t>(axis < 0 ? axis + ndim : axis));
     }
@@ -62,23 +70,31 @@ std::vector<std::size_t> axes_of(py::handle axes, py::handle s, Py_ssize_t ndim)
 
 std::vector<std::size_t> lengths_of(Transform transform, const py::array& a, py::handle s,
                                     const std::vector<std::size_t>& axes) {
-    std::vector<Py_ssize_t> lengths;
+    // Each length, and its text for a message: a length beyond a Py_ssize_t
+    // is clipped to its range, which refuses it all the same.
+    std::vector<std::pair<Py_ssize_t, std::string>> lengths;
     if (s.is_none()) {
-        for (std::size_t axis : axes) lengths.push_back(a.shape(static_cast<py::ssize_t>(axis)));
+        for (std::size_t axis : axes) lengths.push_back({a.shape(static_cast<py::ssize_t>(axis)), ""});
         // irfft's length by default, as numpy's: 2 (m - 1) reals for m values.
-        if (transform == Transform::RealInverse && !lengths.empty()) lengths.back() = 2 * (lengths.back() - 1);
+        if (transform == Transform::RealInverse && !lengths.empty()) {
+            lengths.back().first = 2 * (lengths.back().first - 1);
+        }
+        for (auto& [n, text] : lengths) text = std::to_string(n);
     } else {
-        for (const py::object& item : items_of(s)) lengths.push_back(index_of(item));
+        for (const py::object& item : items_of(s)) {
+            const py::int_ length = integer_of(item);
+            lengths.push_back({ssize_of(length), py::str(py::handle(length)).cast<std::string>()});
+        }
         if (lengths.size() != axes.size()) raise_value_error("Shape and axes have different lengths.");
     }
     std::vector<std::size_t> result;
     for (std::size_t i = 0; i < lengths.size(); ++i) {
-        const Py_ssize_t n = lengths[i];
-        if (n < 1) raise_value_error("Invalid number of FFT data points (" + std::to_string(n) + ") specified.");
+        const auto& [n, text] = lengths[i];
+        if (n < 1) raise_value_error("Invalid number of FFT data points (" + text + ") specified.");
         const auto length = static_cast<std::size_t>(n);
         if (!takes_length(length)) {
-            raise_value_error("fftdemo transforms powers of two from 1 to 2^30 points only, not " +
-                              std::to_string(length) + " (along axis " + std::to_string(axes[i]) + ")");
+            raise_value_error("fftdemo transforms powers of two from 1 to 2^30 points only, not " + text +
+                              " (along axis " + std::to_string(axes[i]) + ")");
         }
         result.push_back(length);
     }

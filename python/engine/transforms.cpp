@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <complex>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,28 +26,36 @@ struct Step {
     std::vector<std::size_t> lengths;
 };
 
-// The steps of a request: one grid, or an axis at a time.
+// The steps of a request: one grid, or an axis at a time. One at a time,
+// the complex transforms run from the last of the axes to the first, as a
+// grid's do and numpy's fftn does. So do a real transform's complex ones,
+// along its axes but the last, unless an axis is named twice: then they run
+// from the first to the last, as numpy's rfftn and irfftn run them, since
+// the order decides which length such an axis ends with.
 std::vector<Step> steps_of(const Request& request) {
     const std::vector<std::size_t>& axes = request.axes;
     std::vector<std::size_t> sorted = axes;
     std::sort(sorted.begin(), sorted.end());
-    if (axes.size() <= 3 && std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) {
-        return {{request.transform, axes, request.lengths}};
-    }
+    const bool repeated = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+    if (axes.size() <= 3 && !repeated) return {{request.transform, axes, request.lengths}};
     auto one = [&](Transform transform, std::size_t i) { return Step{transform, {axes[i]}, {request.lengths[i]}}; };
     const std::size_t last = axes.size() - 1;
+    // The complex steps along axes[0] to axes[end - 1], in their order.
+    auto complex_steps = [&](Transform transform, std::size_t end, bool forwards, std::vector<Step>& steps) {
+        for (std::size_t k = 0; k < end; ++k) steps.push_back(one(transform, forwards ? k : end - 1 - k));
+    };
     std::vector<Step> steps;
     switch (request.transform) {
         case Transform::Forward:
         case Transform::Inverse:
-            for (std::size_t i = last + 1; i-- > 0;) steps.push_back(one(request.transform, i));
+            complex_steps(request.transform, last + 1, false, steps);
             break;
         case Transform::RealForward:
             steps.push_back(one(Transform::RealForward, last));
-            for (std::size_t i = last; i-- > 0;) steps.push_back(one(Transform::Forward, i));
+            complex_steps(Transform::Forward, last, repeated, steps);
             break;
         case Transform::RealInverse:
-            for (std::size_t i = last; i-- > 0;) steps.push_back(one(Transform::Inverse, i));
+            complex_steps(Transform::Inverse, last, repeated, steps);
             steps.push_back(one(Transform::RealInverse, last));
             break;
     }
@@ -138,8 +147,10 @@ void run_grids(const Step& step, const Layout& layout, char* out, unsigned threa
         }
         case Transform::RealInverse: {
             // Out of place, which never writes its input: the array itself
-            // where it is laid out as the plan takes it.
-            const bool ready = layout.from.shape == layout.values && layout.from.strides == strides;
+            // where it is laid out and aligned as the plan takes it (numpy
+            // arrays from a buffer may start at any byte).
+            const bool ready = layout.from.shape == layout.values && layout.from.strides == strides &&
+                               reinterpret_cast<std::uintptr_t>(layout.from.data) % alignof(Value) == 0;
             std::unique_ptr<Value[]> copy;
             if (!ready) {
                 copy = std::make_unique_for_overwrite<Value[]>(values);

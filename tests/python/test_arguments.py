@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 """Bad arguments raise Python's exceptions, as numpy.fft's do, and never crash;
 and the input is never written."""
+import os
+
 import numpy
 import pytest
 
@@ -20,7 +22,11 @@ BAD = [
     (lambda: fftdemo.irfft(numpy.ones(1)), ValueError, "(0)"),
     (lambda: fftdemo.fft(numpy.zeros((4, 0))), ValueError, "(0)"),
     (lambda: fftdemo.fft(A, n=2.0), TypeError, "integer"),
-    (lambda: fftdemo.fft(A, n=1 << 70), OverflowError, ""),
+    # Lengths beyond a C integer are too long all the same, as numpy says.
+    (lambda: fftdemo.fft(A, n=1 << 63), ValueError, "not 9223372036854775808 (along axis 1)"),
+    (lambda: fftdemo.fft(A, n=1 << 70), ValueError, "not 1180591620717411303424"),
+    (lambda: fftdemo.fftn(A, s=(4, -(1 << 64))), ValueError, "(-18446744073709551616)"),
+    (lambda: fftdemo.fft(A, axis=1 << 63), IndexError, "cannot fit 'int' into an index-sized integer"),
     (lambda: fftdemo.fft(A, axis=2), numpy.AxisError, "axis 2"),
     (lambda: fftdemo.fft(A, axis=-3), numpy.AxisError, "axis -3"),
     (lambda: fftdemo.fft(numpy.float64(1.0)), numpy.AxisError, "dimension 0"),
@@ -34,6 +40,7 @@ BAD = [
     (lambda: fftdemo.fft(A, norm=1), ValueError, "Invalid norm value 1"),
     (lambda: fftdemo.fft(A, workers=0), ValueError, "workers"),
     (lambda: fftdemo.fft(A, workers=-100000), ValueError, "workers"),
+    (lambda: fftdemo.fft(A, workers=-os.cpu_count() - 1), ValueError, "workers"),
     (lambda: fftdemo.fft(A, workers="2"), TypeError, ""),
     (lambda: fftdemo.fft("not numbers"), ValueError, ""),
     (lambda: fftdemo.fft([[1, 2], [3]]), ValueError, ""),
@@ -47,6 +54,12 @@ def test_bad_arguments_raise_and_name_what_is_wrong(call, exception, words):
     with pytest.raises(exception) as raised:
         call()
     assert words in str(raised.value)
+
+
+def test_workers_counted_back_to_one_runs_on_one_worker():
+    # -1 is every processor, and -os.cpu_count() one, as scipy counts them.
+    a = numpy.arange(64, dtype=numpy.complex128).reshape(8, 8)
+    assert numpy.array_equal(fftdemo.fft2(a, workers=-os.cpu_count()), fftdemo.fft2(a, workers=1))
 
 
 def test_a_read_only_input_is_transformed_and_never_written():

@@ -119,3 +119,52 @@ def test_more_than_three_axes_and_an_axis_twice_go_one_axis_at_a_time(engine, ra
     for axis in (2, 1, 0):
         step = expected(engine, "ifft", step, [spectrum.shape[axis]], [axis])
     assert same_bits(fftdemo.irfftn(spectrum, s=reals.shape), expected(engine, "irfft", step, [8], [3]))
+
+
+def test_an_axis_named_twice_in_a_real_transform_runs_numpys_order(engine, random):
+    # The complex steps from the first of the axes to the last, as numpy's
+    # rfftn and irfftn run them: axis 0 cut to 2 points, then padded to 4.
+    reals = random.standard_normal((4, 8))
+    step = expected(engine, "rfft", reals, [8], [1])
+    for length in (2, 4):
+        step = expected(engine, "fft", step, [length], [0])
+    assert same_bits(fftdemo.rfftn(reals, s=(2, 4, 8), axes=(0, 0, 1)), step)
+
+    spectrum = complex_data(random, (4, 5))
+    step = spectrum
+    for length in (2, 4):
+        step = expected(engine, "ifft", step, [length], [0])
+    assert same_bits(fftdemo.irfftn(spectrum, s=(2, 4, 8), axes=(0, 0, 1)), expected(engine, "irfft", step, [8], [1]))
+
+
+# (function, input shape, s, axes), with an axis named twice.
+TWICE = [
+    ("rfftn", (4, 8), (2, 4, 8), (0, 0, 1)),
+    ("irfftn", (4, 5), (2, 4, 8), (0, 0, 1)),
+    ("rfft2", (4, 8), (2, 4), (0, 0)),
+    ("irfft2", (4, 8), (8, 2), (1, 1)),
+    ("rfftn", (2, 4, 8), (8, 2, 4), (2, 0, 2)),
+    ("fftn", (4, 8), (16, 2, 8), (1, 1, 0)),
+]
+
+
+@pytest.mark.parametrize("function, shape, s, axes", TWICE)
+def test_an_axis_named_twice_gives_numpys_shape_and_values(random, function, shape, s, axes):
+    a = random.standard_normal(shape) if function.startswith("r") else complex_data(random, shape)
+    got = getattr(fftdemo, function)(a, s=s, axes=axes)
+    want = getattr(numpy.fft, function)(a, s=s, axes=axes)
+    assert got.shape == want.shape
+    assert numpy.allclose(got, want, rtol=1e-12, atol=1e-12)
+
+
+def test_an_unaligned_array_gives_the_bits_of_its_aligned_copy(random):
+    # numpy arrays from a buffer may start at any byte; the engine takes
+    # its values aligned, so such an array is copied first.
+    spectrum = fftdemo.rfft2(random.standard_normal((4, 16)))
+    raw = bytearray(spectrum.nbytes + 1)
+    unaligned = numpy.frombuffer(raw, dtype=numpy.complex128, offset=1).reshape(spectrum.shape)
+    unaligned[...] = spectrum
+    assert unaligned.ctypes.data % 8 == 1
+    assert same_bits(fftdemo.irfft(unaligned), fftdemo.irfft(spectrum))
+    assert same_bits(fftdemo.irfft2(unaligned), fftdemo.irfft2(spectrum))
+    assert same_bits(fftdemo.fft(unaligned, axis=0), fftdemo.fft(spectrum, axis=0))

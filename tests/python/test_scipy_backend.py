@@ -41,6 +41,13 @@ HANDED_BACK = [
     ("hfft", lambda r: complex_data(r, 33), {}),
     ("fft", lambda r: r.standard_normal(64), {"plan": object()}),         # a plan of scipy's own
     ("fft", lambda r: r.standard_normal(64), {"norm": "sideways"}),       # scipy says what is wrong
+    ("fft", lambda r: r.standard_normal(64), {"n": 2.5}),                 # with its own type and text
+    ("fft", lambda r: r.standard_normal(64), {"n": 1 << 63}),
+    ("fft", lambda r: r.standard_normal(64), {"n": -(1 << 64)}),
+    ("fft", lambda r: r.standard_normal(64), {"axis": 1 << 63}),
+    ("fft", lambda r: r.standard_normal(64), {"workers": 0}),
+    ("fft2", lambda r: r.standard_normal((4, 4)), {"s": (4, 6)}),
+    ("rfftn", lambda r: r.standard_normal((4, 4)), {"axes": (0, 3)}),
 ]
 
 
@@ -53,13 +60,13 @@ def test_what_fftdemo_lacks_goes_on_to_scipy(random, function, make, kwargs):
         try:
             return call(x, **kwargs)
         except Exception as error:  # the same exception from either, as scipy raises it
-            return type(error)
+            return type(error), str(error)
 
     theirs = outcome()
     with scipy.fft.set_backend(fftdemo.scipy_backend):
         ours = outcome()
-    if isinstance(theirs, type):
-        assert ours is theirs
+    if isinstance(theirs, tuple):
+        assert ours == theirs
     else:
         assert ours.dtype == theirs.dtype and numpy.array_equal(ours, theirs)
 
