@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,46 @@ TEST_F(ToolTest, AudioThatLibsndfileCannotReadIsSaidToBeAudio) {
     EXPECT_EQ(junk.err.rfind("fftdemo-transform: the input is WAV audio, which libsndfile cannot read: ", 0), 0u)
         << junk.err;
     EXPECT_EQ(std::count(junk.err.begin(), junk.err.end(), '\n'), 1);
+}
+
+// A WAV stream, as a program that writes to a pipe leaves its header: the
+// data chunk's size a placeholder, and the RIFF's too. It is read to its
+// end, from a file and from standard input, as the same file with its sizes
+// filled in: sox's 0x7FFFF000 was refused as a truncated file, and a size of
+// 0 read as no samples.
+TEST_F(ToolTest, AWavStreamWithPlaceholderSizesIsReadToItsEnd) {
+    const std::string wav = audio_file(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1024);
+    const std::size_t data = wav.find("data");
+    ASSERT_NE(data, std::string::npos);
+    const ToolRun whole = run("--real --format binary", wav);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const auto little = [](std::uint32_t value) {
+        std::string bytes(4, '\0');
+        for (std::size_t b = 0; b < 4; ++b) bytes[b] = static_cast<char>(value >> (8 * b));
+        return bytes;
+    };
+    struct Placeholder {
+        const char* writer;
+        std::uint32_t riff, data;
+    };
+    for (const Placeholder& p : {Placeholder{"sox", 0x7ffff024u, 0x7ffff000u}, Placeholder{"unknown", 0xffffffffu, 0xffffffffu},
+                                 Placeholder{"zero", 0, 0}, Placeholder{"data only", 0x824, 0xffffffffu}}) {
+        std::string stream = wav;
+        stream.replace(4, 4, little(p.riff));
+        stream.replace(data + 4, 4, little(p.data));
+        write("stream.wav", stream);
+        for (const std::string& from : {quoted(path("stream.wav")), std::string("-")}) {
+            const ToolRun result = run("--real --format binary " + from, stream);
+            ASSERT_EQ(result.status, 0) << p.writer << ", " << from << ": " << result.err;
+            EXPECT_EQ(result.out, whole.out) << p.writer << ", " << from;
+        }
+    }
+    // A size that is no placeholder, and more than the data, is a truncated file still.
+    std::string cut = wav;
+    cut.replace(data + 4, 4, little(4096));
+    const ToolRun truncated = run("--real -", cut);
+    EXPECT_EQ(truncated.status, 1);
+    EXPECT_EQ(truncated.err, "fftdemo-transform: the audio is truncated: its header promises 4096 bytes of data, and it holds 2048\n");
 }
 
 // A FLAC stream of unknown length, as a pipe gives it, is read to its end.

@@ -148,4 +148,22 @@ TEST_F(ToolTest, TablesHaveTheDemosColumnsAndRowNumbersAsWideAsTheLargest) {
 }
 
 
+#ifdef __linux__
+// Text takes memory as its values come, not for the most that any input
+// may hold: under an address-space limit, as batch schedulers set, of a
+// few times the input, 2^20 samples (21 MB) were "out of memory".
+TEST_F(ToolTest, TextTakesMemoryAsItsValuesCome) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than any limit";
+#endif
+    std::string text;
+    for (const fftdemo_complex& v : random_values(std::size_t{1} << 19, 11)) text += shortest(v.re) + "\n" + shortest(v.im) + "\n";
+    write("long.txt", text);
+    const std::string command = "ulimit -v 262144; \"" FFTDEMO_TRANSFORM_PATH "\" --format binary -o " +
+                                quoted(path("out.bin")) + " " + quoted(path("long.txt")) + " 2>" + quoted(path("err"));
+    EXPECT_EQ(exit_status_of(command), 0) << read_file(path("err"));
+    EXPECT_EQ(read_file(path("out.bin")).size(), std::size_t{16} << 20);
+}
+#endif
+
 }  // namespace

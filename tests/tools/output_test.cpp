@@ -68,6 +68,52 @@ TEST_F(OutputPaths, ASymbolicLinkIsWrittenThrough) {
     EXPECT_EQ(names(), (std::vector<std::string>{"link.csv", "real.csv"}));
 }
 
+// Links are followed as `>` follows them: a chain of 40 to the file, but
+// not a loop, nor a chain of 41, which once exited 0, the loop's links
+// left, and the link 40 hops down replaced by a file.
+TEST_F(OutputPaths, TooManyLevelsOfLinksAreRefusedAsByTheShell) {
+    const auto chain = [&](int links) {
+        write("end.csv", "old");
+        for (int k = 0; k < links; ++k) {
+            fs::create_symlink(k + 1 == links ? "end.csv" : "link" + std::to_string(k + 1), path("link" + std::to_string(k)));
+        }
+    };
+    chain(40);
+    const ToolRun forty = transform_to(path("link0"));
+    ASSERT_EQ(forty.status, 0) << forty.err;
+    EXPECT_EQ(read_file(path("end.csv")), EXPECTED);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+
+    chain(41);
+    fs::create_symlink("loop.b", path("loop.a"));
+    fs::create_symlink("loop.a", path("loop.b"));
+    for (const char* name : {"link0", "loop.a"}) {
+        const ToolRun refused = transform_to(path(name));
+        EXPECT_EQ(refused.status, 1) << name;
+        EXPECT_EQ(refused.err, "fftdemo-transform: cannot write '" + path(name) + "': Too many levels of symbolic links\n");
+        // What `>` says of the same.
+        EXPECT_NE(exit_status_of("echo x >" + quoted(path(name)) + " 2>/dev/null"), 0) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(path("link40")));
+    EXPECT_EQ(read_file(path("end.csv")), "old");
+    EXPECT_TRUE(fs::is_symlink(path("loop.a")) && fs::is_symlink(path("loop.b")));
+}
+
+// A new file has the mode that the umask leaves of 666, as `>` gives it.
+TEST_F(OutputPaths, ANewFileHasTheModeOfTheUmask) {
+    for (const auto& [mask, mode] : {std::pair{"077", fs::perms::owner_read | fs::perms::owner_write},
+                                     std::pair{"022", fs::perms::owner_read | fs::perms::owner_write |
+                                                          fs::perms::group_read | fs::perms::others_read}}) {
+        fs::remove(path("new.csv"));
+        const std::string command = std::string("umask ") + mask + "; \"" FFTDEMO_TRANSFORM_PATH "\" --format csv -o " +
+                                    quoted(path("new.csv")) + " <" + quoted(path("in"));
+        write("in", "1\n1\n");
+        ASSERT_EQ(exit_status_of(command), 0) << mask;
+        EXPECT_EQ(fs::status(path("new.csv")).permissions(), mode) << "umask " << mask;
+        EXPECT_EQ(read_file(path("new.csv")), EXPECTED);
+    }
+}
+
 // The temporary file's name is short whatever the file's: names of 232 to
 // 250 characters once made it pass NAME_MAX.
 TEST_F(OutputPaths, ALongNameIsWritten) {
@@ -171,6 +217,36 @@ TEST_F(OutputPaths, ASignalLeavesNoTemporaryFile) {
     EXPECT_FALSE(temporary_there());
     EXPECT_FALSE(fs::exists(path("out.txt")));
 }
+// A signal that the tool was started with ignored stays ignored: under
+// nohup (SIGHUP) or `&` in a script (SIGINT) it once died of it, status 129
+// or 130, with nothing written.
+class IgnoredSignals : public OutputPaths, public testing::WithParamInterface<const char*> {};
+
+TEST_P(IgnoredSignals, GoOnIgnoredAndTheFileIsWritten) {
+    const std::string signal = GetParam();
+    write("many.bin", as_binary(random_values(std::size_t{1} << 20, 10)));
+    ASSERT_EQ(exit_status_of("( trap '' " + signal + "; \"" FFTDEMO_TRANSFORM_PATH "\" --binary --format csv -o " +
+                             quoted(path("out.csv")) + " " + quoted(path("many.bin")) + " 2>/dev/null </dev/null & echo $! >" +
+                             quoted(path("pid")) + "; wait $!; echo $? >" + quoted(path("status")) + " ) &"),
+              0);
+    for (int tries = 0; tries < 2000 && read_file(path("pid")).empty(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const std::string pid = read_file(path("pid"));
+    ASSERT_FALSE(pid.empty());
+    // The signal, over and over while the tool runs, its handler for the
+    // temporary file installed or not.
+    for (int tries = 0; tries < 12000 && read_file(path("status")).empty(); ++tries) {
+        exit_status_of("kill -" + signal + " " + pid + " 2>/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(read_file(path("status")), "0\n");
+    const std::string out = read_file(path("out.csv"));
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), (1 << 20) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, IgnoredSignals, testing::Values("HUP", "INT", "QUIT", "TERM"),
+                         [](const auto& info) { return std::string(info.param); });
 #endif
 
 }  // namespace

@@ -2,6 +2,8 @@
 // --shape: images and volumes through the engine's grid plans.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,5 +53,35 @@ TEST_F(ToolTest, AShapeGivesTheEnginesGridTransform) {
     EXPECT_EQ(run("--shape 2,2 --format csv", "1 2\n3,4\n").out, "# shape 2,2\n10,0,-2,0\n-4,0,0,0\n");
 }
 
+
+// A row of text as long as its values need: a 2 x 65536 image as
+// numpy.savetxt('%.17g') writes it, 1.3 MB a row, was refused for a line
+// limit of 1 MiB.
+TEST_F(ToolTest, ARowOfTextIsAsLongAsItsValuesNeed) {
+    const std::size_t columns = 65536;
+    const std::vector<double> reals = random_reals(2 * columns, 7);
+    std::string text;
+    for (std::size_t k = 0; k < reals.size(); ++k) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.17g", reals[k] / 7);
+        text += digits;
+        text += (k % columns == columns - 1) ? "\n" : " ";
+    }
+    ASSERT_GT(text.size() / 2, std::size_t{1} << 20);
+    write("wide.txt", text);
+    // The values as the text holds them, which %.17g gives back exactly.
+    std::vector<double> values(reals.size());
+    std::istringstream numbers(text);
+    for (double& value : values) numbers >> value;
+    const std::size_t dims[] = {2, columns};
+    fftdemo_plan* plan = nullptr;
+    ASSERT_EQ(fftdemo_plan_create_nd_real(&plan, 2, dims), FFTDEMO_OK);
+    std::vector<fftdemo_complex> spectrum(2 * (columns / 2 + 1));
+    fftdemo_real_forward(plan, values.data(), spectrum.data());
+    fftdemo_plan_destroy(plan);
+    const ToolRun result = run("--real --shape 2,65536 --format binary " + quoted(path("wide.txt")));
+    ASSERT_EQ(result.status, 0) << result.err;
+    expect_same_bits(from_binary(result.out), spectrum, "2 x 65536 as text");
+}
 
 }  // namespace

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Audio input through libsndfile, from the bytes in memory, so that a file
 // and standard input are read alike.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -50,6 +52,43 @@ sf_count_t read(void* to, sf_count_t count, void* user) {
 sf_count_t write(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
+
+// A WAV stream's sizes, which a program that writes to a pipe cannot go back
+// to fill in: it leaves a placeholder for the data chunk's (sox 0x7FFFF000,
+// others 0xFFFFFFFF, or 0 where the RIFF's size claims no data either). Such
+// a data chunk runs to the end of the stream: its size, and the RIFF's, are
+// set to what the bytes hold, so that libsndfile reads them all, rather than
+// none or a truncated file. (RF64's sizes are in its ds64 chunk.)
+void fill_in_stream_sizes(std::string& bytes) {
+    if (bytes.size() < 12 || bytes.compare(8, 4, "WAVE") != 0) return;
+    const bool big_endian = bytes.compare(0, 4, "RIFX") == 0;
+    if (!big_endian && bytes.compare(0, 4, "RIFF") != 0) return;
+    const auto get = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t b = 0; b < 4; ++b) {
+            const auto byte = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + b]));
+            value |= byte << (8 * (big_endian ? 3 - b : b));
+        }
+        return value;
+    };
+    const auto put = [&](std::size_t at, std::uint64_t size) {
+        const auto value = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 0xffffffffu));
+        for (std::size_t b = 0; b < 4; ++b) bytes[at + b] = static_cast<char>(value >> (8 * (big_endian ? 3 - b : b)));
+    };
+    const std::uint32_t riff = get(4);
+    for (std::uint64_t at = 12; at + 8 <= bytes.size();) {
+        const std::uint32_t size = get(static_cast<std::size_t>(at) + 4);
+        if (bytes.compare(static_cast<std::size_t>(at), 4, "data") == 0) {
+            const bool placeholder = size == 0xffffffffu || size == 0x7ffff000u || (size == 0 && riff <= at);
+            if (placeholder) {
+                put(static_cast<std::size_t>(at) + 4, bytes.size() - (at + 8));
+                put(4, bytes.size() - 8);
+            }
+            return;
+        }
+        at += 8 + std::uint64_t{size} + (size & 1);
+    }
+}
 
 // Whether the file's data chunk holds fewer bytes than its header gives it.
 // libsndfile then counts the frames that are there and says so only in its
@@ -105,7 +144,8 @@ bool read_channel(SNDFILE* sound, const SF_INFO& info, unsigned channel, Samples
 
 bool reads_audio() { return true; }
 
-bool parse_audio(std::string_view bytes, unsigned channel, Samples& samples, std::string& error, bool& is_audio) {
+bool parse_audio(std::string& bytes, unsigned channel, Samples& samples, std::string& error, bool& is_audio) {
+    fill_in_stream_sizes(bytes);
     SF_VIRTUAL_IO io{length, seek, read, write, tell};
     MemoryFile file{bytes};
     SF_INFO info{};
@@ -132,7 +172,7 @@ bool parse_audio(std::string_view bytes, unsigned channel, Samples& samples, std
 
 bool reads_audio() { return false; }
 
-bool parse_audio(std::string_view, unsigned, Samples&, std::string&, bool& is_audio) {
+bool parse_audio(std::string&, unsigned, Samples&, std::string&, bool& is_audio) {
     is_audio = false;
     return false;
 }

@@ -26,6 +26,7 @@
 #endif
 
 #include "fftdemo.h"
+#include "tools/fftdemo_transform/destination.h"
 #include "tools/fftdemo_transform/framing.h"
 #include "tools/fftdemo_transform/options.h"
 #include "tools/fftdemo_transform/progress.h"
@@ -98,11 +99,11 @@ bool read_samples(const Options& options, Samples& samples, std::string& error, 
                               : "--channel is for audio input, which this build does not read (built without libsndfile)";
         return false;
     }
-    // Room for the most samples an input may hold, where the address space
-    // has it: the values are never moved, and the pages that no sample
-    // reaches are never touched. (A reservation from the input's size would
-    // take 8 bytes for every byte of it, comments and all.)
-    if constexpr (sizeof(void*) >= 8) samples.values.reserve(MAX_SAMPLES + 1);
+    // The values grow as they are read, twice as large each time that they
+    // are moved: a reservation for the most that an input may hold took 2 GiB
+    // of address space, which a batch scheduler's limit refuses, and one from
+    // the input's size would take 8 bytes for every byte of it, comments and
+    // all.
     // Progress where the size is known: a regular file's.
     const std::size_t total = static_cast<std::size_t>(source.size());
     if (total > 0) progress.start("reading", total);

@@ -136,8 +136,8 @@ bool LineParser::feed(std::string_view bytes, std::string& error) {
     while (!bytes.empty()) {
         const std::size_t line_end = bytes.find('\n');
         if (line_end == std::string_view::npos) {
-            if (partial_.size() + bytes.size() > MAX_LINE) {
-                error = "line " + std::to_string(line_number_ + 1) + " is longer than " + std::to_string(MAX_LINE) +
+            if (partial_.size() + bytes.size() > max_line_) {
+                error = "line " + std::to_string(line_number_ + 1) + " is longer than " + std::to_string(max_line_) +
                         " bytes: " + quoted(partial_.empty() ? bytes : std::string_view(partial_));
                 return false;
             }

@@ -6,6 +6,7 @@
 // and the text of a bad line.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,11 +24,13 @@ class Progress;
 // one sample too long is told so (the largest transform of the tool).
 constexpr std::size_t MAX_SAMPLES = std::size_t{1} << 27;
 extern const char* const TOO_MANY_SAMPLES;
-// The most bytes an input may have: room for 2^27 samples of text with
-// their comments, or of audio of several channels (8 GiB, 64 bytes a
-// sample).
-// A 64-bit count: 8 GiB is more than a 32-bit size_t holds.
-constexpr std::uint64_t MAX_INPUT_BYTES = (std::uint64_t{MAX_SAMPLES} + 1) * 64;
+// The bytes that a sample may take in any input: a value of text in any
+// spelling with its share of comments, or a frame of audio of several
+// channels.
+constexpr std::size_t BYTES_A_SAMPLE = 64;
+// The most bytes an input may have: room for 2^27 samples (8 GiB). A 64-bit
+// count: 8 GiB is more than a 32-bit size_t holds.
+constexpr std::uint64_t MAX_INPUT_BYTES = (std::uint64_t{MAX_SAMPLES} + 1) * BYTES_A_SAMPLE;
 
 struct Samples {
     std::vector<fftdemo_complex> values;
@@ -65,7 +68,8 @@ private:
 // Text, a chunk at a time, a line at a time: blank lines and lines whose
 // first non-blank is '#' are skipped, and each other line, without its CR,
 // goes to take_values. Only the values are kept, and the part of a line
-// that a chunk ends in, so that memory goes to the values alone.
+// that a chunk ends in, so that memory goes to the values alone. A line is
+// at most `max_line` bytes.
 class LineParser {
 public:
     virtual ~LineParser() = default;
@@ -74,11 +78,12 @@ public:
     // The last line, where no line end follows it.
     bool finish(std::string& error);
 
-    // The longest line taken: far beyond a row of numbers in any spelling.
+    // The longest line of one or two numbers: far beyond them in any
+    // spelling, with a comment.
     static constexpr std::size_t MAX_LINE = std::size_t{1} << 20;
 
 protected:
-    explicit LineParser(std::vector<fftdemo_complex>& values) : values_(values) {}
+    LineParser(std::vector<fftdemo_complex>& values, std::size_t max_line) : values_(values), max_line_(max_line) {}
     // The values of one line; false, with `error` set, where it does not hold
     // what the parser takes.
     virtual bool take_values(std::string_view line, std::string& error) = 0;
@@ -93,6 +98,7 @@ private:
     bool take_line(std::string_view text, std::string& error);
 
     std::vector<fftdemo_complex>& values_;
+    std::size_t max_line_;
     std::string partial_;
     std::size_t line_number_ = 0;
 };
@@ -101,7 +107,7 @@ private:
 // comma, or "re" alone where the samples are real.
 class TextParser : public LineParser {
 public:
-    TextParser(std::vector<fftdemo_complex>& values, bool real) : LineParser(values), real_(real) {}
+    TextParser(std::vector<fftdemo_complex>& values, bool real) : LineParser(values, MAX_LINE), real_(real) {}
 
 private:
     bool take_values(std::string_view line, std::string& error) override;
@@ -109,12 +115,19 @@ private:
 };
 
 // Text rows of an array: each line holds the `row` real values of one row
-// of the array's last dim, separated by blanks or commas.
+// of the array's last dim, separated by blanks or commas, in at most
+// BYTES_A_SAMPLE bytes a value (and at least MAX_LINE bytes a line).
 class RowParser : public LineParser {
 public:
-    RowParser(std::vector<fftdemo_complex>& values, std::size_t row) : LineParser(values), row_(row) {}
+    RowParser(std::vector<fftdemo_complex>& values, std::size_t row)
+        : LineParser(values, std::max(MAX_LINE, row_bytes(row))), row_(row) {}
 
 private:
+    // A row's bytes at most, the most that a size_t holds where it holds no
+    // more (a 32-bit one).
+    static std::size_t row_bytes(std::size_t row) {
+        return row > SIZE_MAX / BYTES_A_SAMPLE ? SIZE_MAX : row * BYTES_A_SAMPLE;
+    }
     bool take_values(std::string_view line, std::string& error) override;
     std::size_t row_;
 };
@@ -139,9 +152,9 @@ private:
 // Whether the bytes are audio of a format that libsndfile reads; if so, the
 // samples of `channel` (from 1), as real values, and the sample rate. Where
 // they are not, `error` holds libsndfile's reason. Always false where the
-// program is built without libsndfile.
-bool parse_audio(std::string_view bytes, unsigned channel, Samples& samples, std::string& error,
-                 bool& is_audio);
+// program is built without libsndfile. The sizes in the header of a WAV
+// stream that a pipe gave, placeholders, are set to what the bytes hold.
+bool parse_audio(std::string& bytes, unsigned channel, Samples& samples, std::string& error, bool& is_audio);
 
 // Whether this build reads audio.
 bool reads_audio();

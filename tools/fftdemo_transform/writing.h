@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The output: tables as fftdemo prints them (its columns and CR LF line
-// ends, the row number in full), CSV (index,re,im, each number in the
+// The output's forms: tables as fftdemo prints them (its columns and CR LF
+// line ends, the row number in full), CSV (index,re,im, each number in the
 // shortest digits that read back to the same double, LF line ends), or raw
-// little-endian float64 pairs; to standard output, or to a file through a
-// temporary file beside it and a rename, so that a file is either whole or
-// as it was. The file is the one that `>` would write: through symbolic
-// links, with its mode kept; what is not a regular file (/dev/null, a pipe,
-// /dev/stdout), or a file of several hard links, is written in place, and a
-// file that `>` could not write is refused. A signal that ends the program
-// (SIGINT, SIGTERM, SIGHUP, SIGQUIT) removes the temporary file first; a
-// write past a file-size limit fails as an error.
+// little-endian float64 pairs, written to a stream (destination.h opens
+// the file).
 #pragma once
 
 #include <cstddef>
@@ -24,32 +18,6 @@
 namespace fftdemo_tool {
 
 class Progress;
-
-// Where the output goes: standard output, or a temporary file that commit()
-// renames to the file asked for. Nothing is left behind unless commit()
-// succeeds.
-class Destination {
-public:
-    explicit Destination(std::string name) : name_(std::move(name)) {}
-    ~Destination();
-    Destination(const Destination&) = delete;
-    Destination& operator=(const Destination&) = delete;
-
-    // Opens the stream; false, with `error` set, when it cannot.
-    bool open(std::string& error);
-    std::FILE* stream() const { return stream_; }
-    // Flushes and closes the stream and renames the file into place; false,
-    // with `error` set, when any of that, or any write before, failed.
-    bool commit(std::string& error);
-
-private:
-    bool open_in_place(std::string& error);
-
-    std::string name_;
-    std::string target_;  // the file that the name resolves to
-    std::string temporary_;
-    std::FILE* stream_ = nullptr;
-};
 
 // What a table's columns hold: re and im, magnitude and phase, or real
 // samples alone (re), which CSV's header names (index,re,im,
