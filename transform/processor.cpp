@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The processor's answers: cpuid's feature bits, and xgetbv's list of the
-// registers that the operating system saves.
+// registers that the operating system saves; and what they say.
 #include "transform/processor.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -10,54 +10,72 @@
 
 namespace transform_processor {
 
-#ifdef FFTDEMO_ASKS_CPUID
 namespace {
+
+// cpuid's bits: leaf 1's ECX, leaf 7's EBX.
+constexpr std::uint32_t OSXSAVE = 1u << 27;
+constexpr std::uint32_t AVX = 1u << 28;
+constexpr std::uint32_t AVX512F = 1u << 16;
+constexpr std::uint32_t AVX512VL = 1u << 31;
 
 // XCR0's bits for the register states: SSE, AVX's upper halves, and
 // AVX-512's mask registers, upper halves and upper sixteen registers.
-constexpr unsigned SAVES_AVX = 0x6u;
-constexpr unsigned SAVES_AVX512 = 0xe6u;
+constexpr std::uint64_t SAVES_AVX = 0x6u;
+constexpr std::uint64_t SAVES_AVX512 = 0xe6u;
 
-unsigned saved_states() {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    __cpuid(1, eax, ebx, ecx, edx);
-    if ((ecx & bit_OSXSAVE) == 0) return 0;
-    unsigned low = 0, high = 0;
-    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    return low;
+// Whether the operating system saves the states of `mask`: never where the
+// processor has no xgetbv to say so.
+bool saves(const Answers& answers, std::uint64_t mask) {
+    if ((answers.cpuid(1).ecx & OSXSAVE) == 0) return false;
+    return (answers.xcr0() & mask) == mask;
 }
+
+class Processor final : public Answers {
+public:
+    Leaf cpuid(std::uint32_t leaf) const override {
+        Leaf answer;
+#ifdef FFTDEMO_ASKS_CPUID
+        if (leaf <= __get_cpuid_max(0, nullptr)) __cpuid_count(leaf, 0, answer.eax, answer.ebx, answer.ecx, answer.edx);
+#else
+        (void)leaf;
+#endif
+        return answer;
+    }
+    std::uint64_t xcr0() const override {
+#ifdef FFTDEMO_ASKS_CPUID
+        unsigned low = 0, high = 0;
+        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        return (std::uint64_t{high} << 32) | low;
+#else
+        return 0;
+#endif
+    }
+};
 
 }  // namespace
 
-bool has_avx() {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    __cpuid(1, eax, ebx, ecx, edx);
-    return (ecx & bit_AVX) != 0 && (saved_states() & SAVES_AVX) == SAVES_AVX;
+const Answers& this_processor() {
+    static const Processor processor;
+    return processor;
 }
 
-bool has_avx512() {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid_max(0, nullptr) < 7) return false;
-    __cpuid_count(7, 0, eax, ebx, ecx, edx);
-    constexpr unsigned WANTED = bit_AVX512F | bit_AVX512VL;
-    return (ebx & WANTED) == WANTED && (saved_states() & SAVES_AVX512) == SAVES_AVX512;
+bool has_avx(const Answers& answers) { return (answers.cpuid(1).ecx & AVX) != 0 && saves(answers, SAVES_AVX); }
+
+bool has_avx512(const Answers& answers) {
+    if (answers.cpuid(0).eax < 7) return false;
+    constexpr std::uint32_t WANTED = AVX512F | AVX512VL;
+    return (answers.cpuid(7).ebx & WANTED) == WANTED && saves(answers, SAVES_AVX512);
 }
 
-bool runs_512_bits_at_full_rate() {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    __cpuid(0, eax, ebx, ecx, edx);
+bool runs_512_bits_at_full_rate(const Answers& answers) {
+    const Leaf vendor = answers.cpuid(0);
     // "AuthenticAMD", as ebx, edx, ecx.
-    const bool amd = ebx == 0x68747541u && edx == 0x69746e65u && ecx == 0x444d4163u;
+    const bool amd = vendor.ebx == 0x68747541u && vendor.edx == 0x69746e65u && vendor.ecx == 0x444d4163u;
     if (!amd) return true;
-    __cpuid(1, eax, ebx, ecx, edx);
-    const unsigned base = (eax >> 8) & 0xfu;
-    const unsigned family = base == 0xfu ? base + ((eax >> 20) & 0xffu) : base;
+    const std::uint32_t eax = answers.cpuid(1).eax;
+    const std::uint32_t base = (eax >> 8) & 0xfu;
+    const std::uint32_t family = base == 0xfu ? base + ((eax >> 20) & 0xffu) : base;
     return family != 0x19u;
 }
-#else
-bool has_avx() { return false; }
-bool has_avx512() { return false; }
-bool runs_512_bits_at_full_rate() { return false; }
-#endif
 
 }  // namespace transform_processor

@@ -55,13 +55,15 @@ const Kernel& choose() {
 
 std::span<const Kernel* const> all_kernels() { return KERNELS; }
 
-const Kernel& default_kernel() {
+const Kernel& default_kernel(const transform_processor::Answers& answers) {
     const Kernel* preferred = KERNELS[0];
     for (const Kernel* kernel : KERNELS) {
-        if (kernel->runs_here() && kernel->preferred_here()) preferred = kernel;
+        if (kernel->runs_on(answers) && kernel->preferred_on(answers)) preferred = kernel;
     }
     return *preferred;
 }
+
+const Kernel& default_kernel() { return default_kernel(transform_processor::this_processor()); }
 
 // The choice is published with a release store and read with an acquire
 // load. What it publishes is a pointer to constant data, initialised before

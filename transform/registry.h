@@ -23,8 +23,9 @@ std::span<const Kernel* const> all_kernels();
 const Kernel& chosen_kernel();
 
 // The kernel taken by default: the last of all_kernels() that this
-// processor runs and prefers.
+// processor runs and prefers; or a processor of these answers.
 const Kernel& default_kernel();
+const Kernel& default_kernel(const transform_processor::Answers& answers);
 
 // The kernels that this processor runs, comma-separated, the default first
 // and then the others from the most preferred down.

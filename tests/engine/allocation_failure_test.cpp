@@ -171,6 +171,24 @@ TEST(CPlan, OfTheLargestSizeIsAttempted) {
     EXPECT_EQ(plan, nullptr);
 }
 
+// The sizing behind that attempt, without allocating: every kernel's plan
+// of 2^30 points has its bytes, within the header's bound, where a size_t
+// holds them (a 32-bit one does not), and no plan of 2^31 has any. (Bytes
+// of 0 for 2^30 would be refused as a failed allocation, which the test
+// above cannot tell from one.)
+TEST(CPlan, TheLargestSizeHasItsBytesAndTheNextNone) {
+    for (const Kernel* kernel : transform_kernels::all_kernels()) {
+        const std::size_t bytes = transform_plan::memory_bytes(*kernel, 30);
+        if constexpr (sizeof(std::size_t) >= 8) {
+            EXPECT_GT(bytes, std::size_t{1} << 33) << kernel->name;
+            EXPECT_LE(bytes, 24 * (std::size_t{1} << 30) + 512) << kernel->name;
+        } else {
+            EXPECT_EQ(bytes, 0u) << kernel->name;
+        }
+        EXPECT_EQ(transform_plan::memory_bytes(*kernel, 31), 0u) << kernel->name;
+    }
+}
+
 TEST(CPlan, IsOneBlockWithinTheHeadersBound) {
     for (unsigned log2_size : {0u, 4u, 10u, 20u}) {
         const std::size_t n = std::size_t{1} << log2_size;

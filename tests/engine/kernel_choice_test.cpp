@@ -36,6 +36,7 @@ Choice choice_with(const char* name) {
         ADD_FAILURE() << "kernel_choice printed no choice";
     }
     if (file != nullptr) std::fclose(file);
+    std::remove(output.c_str());
     return {in_use, runs};
 }
 

@@ -20,17 +20,21 @@
 
 #include "transform/fft.h"
 #include "transform/plan.h"
+#include "transform/processor.h"
 
 namespace transform_kernels {
 
 struct Kernel {
     const char* name;
-    // Whether this processor and its operating system run the kernel's
-    // instructions; asked once, when the first plan is made.
-    bool (*runs_here)();
+    // Whether a processor and its operating system run the kernel's
+    // instructions, from their answers to cpuid and xgetbv (processor.h).
+    bool (*runs_on)(const transform_processor::Answers& answers);
     // Whether the engine takes it by default where it runs: not where the
     // processor runs its instructions more slowly than a narrower kernel's.
-    bool (*preferred_here)();
+    bool (*preferred_on)(const transform_processor::Answers& answers);
+    // Both of this processor; asked when the first plan is made.
+    bool runs_here() const { return runs_on(transform_processor::this_processor()); }
+    bool preferred_here() const { return preferred_on(transform_processor::this_processor()); }
 
     // Its lanes, for the schedule: values a register holds, and the stages
     // of the last pass, whose groups are narrower than that (0 where a lane

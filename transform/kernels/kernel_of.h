@@ -172,10 +172,11 @@ constexpr unsigned SPLIT_WIDTH = L::WIDTH < 2 ? 2 : L::WIDTH;
 // The kernel of lanes L; of Across where it runs small transforms side by
 // side, and of Narrow where it has narrower lanes for the small sizes.
 template <Lanes L, class Across = NoAcross, Lanes Narrow = ScalarLanes>
-constexpr transform_kernels::Kernel kernel_of(const char* name, bool (*runs_here)(), bool (*preferred_here)()) {
+constexpr transform_kernels::Kernel kernel_of(const char* name, bool (*runs_on)(const transform_processor::Answers&),
+                                              bool (*preferred_on)(const transform_processor::Answers&)) {
     return {name,
-            runs_here,
-            preferred_here,
+            runs_on,
+            preferred_on,
             L::WIDTH,
             last_stages_of<L>(),
             extra_bytes<L, Narrow>,
@@ -191,6 +192,6 @@ constexpr transform_kernels::Kernel kernel_of(const char* name, bool (*runs_here
 }
 
 // For kernels that run wherever they are built, and are taken there.
-inline bool everywhere() { return true; }
+inline bool everywhere(const transform_processor::Answers&) { return true; }
 
 }  // namespace

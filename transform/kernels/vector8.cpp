@@ -6,7 +6,7 @@
 #include "transform/kernels/vector_lanes.h"
 
 namespace {
-bool never() { return false; }
+bool never(const transform_processor::Answers&) { return false; }
 }  // namespace
 
 namespace transform_kernels {
