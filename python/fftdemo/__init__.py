@@ -6,6 +6,9 @@ scipy.fft's workers, on any axes of any array, and returns what numpy.fft
 returns, to numpy's accuracy. Its bits are those of the engine's C interface
 on the same data, on every processor and for every number of workers.
 
+hfft and ihfft are irfft and rfft of the conjugate, as numpy's are; fftfreq,
+rfftfreq, fftshift and ifftshift are numpy.fft's own.
+
 Lengths are powers of two, from 1 to 2^30 points an axis; any other raises a
 ValueError that names it. Data is complex128, or float64 for rfft, rfft2 and
 rfftn; other dtypes are converted, as numpy converts them. The engine works
@@ -21,11 +24,17 @@ fftdemo.scipy_backend makes scipy.fft use the engine:
     with scipy.fft.set_backend(fftdemo.scipy_backend):
         spectrum = scipy.fft.fft(x)
 """
+import numpy
+from numpy.fft import fftfreq, fftshift, ifftshift, rfftfreq
+
 from . import _engine
 
 __version__ = _engine.version()
-__all__ = ["fft", "ifft", "rfft", "irfft", "fft2", "ifft2", "rfft2", "irfft2",
-           "fftn", "ifftn", "rfftn", "irfftn", "kernel"]
+# The transforms, and numpy.fft's helpers, which are numpy's own: so that
+# `import fftdemo as fft` stands for numpy.fft in a script.
+TRANSFORMS = ("fft", "ifft", "rfft", "irfft", "hfft", "ihfft", "fft2", "ifft2", "rfft2", "irfft2",
+              "fftn", "ifftn", "rfftn", "irfftn")
+__all__ = list(TRANSFORMS) + ["fftfreq", "rfftfreq", "fftshift", "ifftshift", "kernel"]
 
 
 def kernel():
@@ -51,6 +60,32 @@ def rfft(a, n=None, axis=-1, norm=None, workers=None):
 def irfft(a, n=None, axis=-1, norm=None, workers=None):
     """The n reals whose rfft is a (n: 2 * (len - 1) by default), as numpy.fft.irfft."""
     return _engine.irfft(a, None if n is None else (n,), (axis,), norm, workers)
+
+
+# A Hermitian signal's transforms are the real ones with the norm's
+# direction swapped, as numpy computes them; a norm that is none of the
+# three goes on to the engine, which names it.
+_SWAPPED = {None: "forward", "backward": "forward", "ortho": "ortho", "forward": "backward"}
+
+
+def _swapped(norm):
+    try:
+        return _SWAPPED.get(norm, norm)
+    except TypeError:
+        return norm
+
+
+def hfft(a, n=None, axis=-1, norm=None, workers=None):
+    """The n reals (2 * (len - 1) by default) of the transform of a signal with
+    Hermitian symmetry, given by its first half, as numpy.fft.hfft: irfft of
+    its conjugate, the norm's direction swapped."""
+    return irfft(numpy.conjugate(numpy.asarray(a)), n, axis, _swapped(norm), workers)
+
+
+def ihfft(a, n=None, axis=-1, norm=None, workers=None):
+    """The n // 2 + 1 values of the inverse of hfft, as numpy.fft.ihfft: the
+    conjugate of rfft, the norm's direction swapped."""
+    return numpy.conjugate(rfft(a, n, axis, _swapped(norm), workers))
 
 
 def fft2(a, s=None, axes=(-2, -1), norm=None, workers=None):

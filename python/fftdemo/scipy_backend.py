@@ -6,7 +6,7 @@
     scipy.fft.set_global_backend(fftdemo.scipy_backend)  # from now on
 
 It takes the transforms that fftdemo has (fft, ifft, rfft, irfft and their 2-D
-and n-D forms) of float64, complex128 and integer data, at powers of two, with
+and n-D forms, hfft and ihfft) of float64, complex128 and integer data, at powers of two, with
 scipy's arguments; workers=None is scipy.fft's current count (set_workers).
 For everything else (another length, float32 or complex64 data, a plan, a
 transform fftdemo lacks) it returns NotImplemented, and scipy.fft goes on to
@@ -22,9 +22,9 @@ _ONE_AXIS = ("x", "n", "axis", "norm", "overwrite_x", "workers")
 _AXES = ("x", "s", "axes", "norm", "overwrite_x", "workers")
 # Each transform's function, its parameters in scipy's order, and whether
 # its input is real.
-_TRANSFORMS = {name: (getattr(fftdemo, name), _ONE_AXIS if name in ("fft", "ifft", "rfft", "irfft") else _AXES,
-                      name.startswith("r"))
-               for name in fftdemo.__all__ if name != "kernel"}
+_TRANSFORMS = {name: (getattr(fftdemo, name), _ONE_AXIS if name in ("fft", "ifft", "rfft", "irfft", "hfft", "ihfft")
+                      else _AXES, name.startswith(("r", "ih")))
+               for name in fftdemo.TRANSFORMS}
 
 
 def _taken(dtype, real_input):

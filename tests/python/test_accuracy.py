@@ -31,6 +31,10 @@ CASES = [
     ("ifftn", (4, 4, 4, 4), {"axes": (0, 1, 2, 3)}),
     ("rfftn", (8, 16, 32), {"axes": (2, 0)}),
     ("irfftn", (16, 8, 9), {}),
+    ("hfft", (33,), {}),
+    ("hfft", (4, 9), {"n": 32, "axis": 1}),
+    ("ihfft", (64,), {}),
+    ("ihfft", (16, 3), {"n": 8, "axis": 0}),
 ]
 
 
@@ -42,7 +46,7 @@ def relative_error(actual, wanted):
 @pytest.mark.parametrize("function, shape, kwargs", CASES)
 @pytest.mark.parametrize("norm", ["backward", "ortho", "forward"])
 def test_every_function_is_as_close_to_numpy_as_a_radix_2_transform_is(random, function, shape, kwargs, norm):
-    a = random.standard_normal(shape) if function.startswith("rfft") else complex_data(random, shape)
+    a = random.standard_normal(shape) if function.startswith(("rfft", "ihfft")) else complex_data(random, shape)
     ours = getattr(fftdemo, function)(a, norm=norm, **kwargs)
     theirs = getattr(numpy.fft, function)(a, norm=norm, **kwargs)
     assert ours.shape == theirs.shape and ours.dtype == theirs.dtype
@@ -66,3 +70,11 @@ def test_a_round_trip_gives_the_data_back(random):
         numpy.testing.assert_allclose(getattr(fftdemo, inverse)(getattr(fftdemo, forward)(a)), a, atol=1e-14)
     reals = a.real.copy()
     numpy.testing.assert_allclose(fftdemo.irfftn(fftdemo.rfftn(reals), s=reals.shape), reals, atol=1e-14)
+
+
+def test_the_module_has_every_name_of_numpy_fft():
+    # So that `import fftdemo as fft` stands for numpy.fft in a script.
+    assert set(numpy.fft.__all__) <= set(fftdemo.__all__)
+    for helper in ("fftfreq", "rfftfreq", "fftshift", "ifftshift"):
+        assert getattr(fftdemo, helper) is getattr(numpy.fft, helper)
+    assert numpy.array_equal(fftdemo.fftshift(fftdemo.fftfreq(8, 0.5)), numpy.fft.fftshift(numpy.fft.fftfreq(8, 0.5)))

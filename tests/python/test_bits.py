@@ -168,3 +168,15 @@ def test_an_unaligned_array_gives_the_bits_of_its_aligned_copy(random):
     assert same_bits(fftdemo.irfft(unaligned), fftdemo.irfft(spectrum))
     assert same_bits(fftdemo.irfft2(unaligned), fftdemo.irfft2(spectrum))
     assert same_bits(fftdemo.fft(unaligned, axis=0), fftdemo.fft(spectrum, axis=0))
+
+
+def test_hfft_and_ihfft_are_the_real_transforms_of_the_conjugate(engine, random):
+    # numpy's definitions: hfft(a, n) = irfft(conj(a), n) * n, ihfft(x) =
+    # conj(rfft(x)) / n; the factors powers of two, so exact.
+    half = complex_data(random, (3, 17))
+    assert same_bits(fftdemo.hfft(half), expected(engine, "irfft", numpy.conjugate(half), [32], [1]) * 32)
+    assert same_bits(fftdemo.hfft(half, norm="forward"), expected(engine, "irfft", numpy.conjugate(half), [32], [1]))
+    reals = random.standard_normal((2, 64))
+    assert same_bits(fftdemo.ihfft(reals), numpy.conjugate(expected(engine, "rfft", reals, [64], [1])) / 64)
+    assert same_bits(fftdemo.ihfft(reals, norm="ortho"),
+                     numpy.conjugate(expected(engine, "rfft", reals, [64], [1], "ortho")))

@@ -23,6 +23,7 @@ def test_scipy_fft_gives_the_c_interfaces_bits_inside_and_after_set_backend(engi
                          expected(engine, "rfft", reals, [16, 32], [0, 1], "forward"))
         assert same_bits(scipy.fft.irfftn(x, s=(4, 510 + 2), axes=(0, 1)),
                          expected(engine, "irfft", x, [4, 512], [0, 1]))
+        assert same_bits(scipy.fft.hfft(x[0, :33]), fftdemo.hfft(x[0, :33]))
         y = complex_data(random, (4, 256))
         assert same_bits(scipy.fft.fftn(y, workers=4, overwrite_x=True), expected(engine, "fft", y, [4, 256], [0, 1]))
     try:
@@ -38,7 +39,7 @@ HANDED_BACK = [
     ("fft", lambda r: r.standard_normal(64).astype(numpy.float32), {}),    # single precision stays single
     ("rfft", lambda r: complex_data(r, 64), {}),                           # scipy refuses complex input
     ("dct", lambda r: r.standard_normal(64), {}),                          # a transform fftdemo lacks
-    ("hfft", lambda r: complex_data(r, 33), {}),
+    ("hfft2", lambda r: complex_data(r, (4, 5)), {}),
     ("fft", lambda r: r.standard_normal(64), {"plan": object()}),         # a plan of scipy's own
     ("fft", lambda r: r.standard_normal(64), {"norm": "sideways"}),       # scipy says what is wrong
     ("fft", lambda r: r.standard_normal(64), {"n": 2.5}),                 # with its own type and text

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// fftdemo's transform engine for C++: the C interface of fftdemo.h with
-// std::complex<double>, plans that free themselves, and errors as
-// exceptions. Header-only; it adds no arithmetic, so every result is the
-// C interface's, bit for bit.
+// fftdemo's transform engine for C++ (C++14 or later, spans from C++20): the
+// C interface of fftdemo.h with std::complex<double>, plans that free
+// themselves, and errors as exceptions. Header-only; it adds no arithmetic,
+// so every result is the C interface's, bit for bit.
 //
 //   auto plan = fftdemo::plan::complex(1024);
 //   std::vector<std::complex<double>> x(1024);
