@@ -156,6 +156,25 @@ TEST(CppInterface, FailuresThrowTheStatusAndTouchNothing) {
     EXPECT_TRUE(same_bytes(data, input));
 }
 
+// A too short buffer's message says what the call needed, in plain words:
+// it once said "for 1 arrays of 8 values, 8 apart".
+TEST(CppInterface, ATooShortBufferSaysWhatTheCallNeeded) {
+    const auto plan = fftdemo::plan::complex(8);
+    Values data = random_values(16, 6);
+    const auto message = [&](auto call) -> std::string {
+        try {
+            call();
+        } catch (const fftdemo::error& e) {
+            return e.what();
+        }
+        return "";
+    };
+    EXPECT_EQ(message([&] { plan.transform(std::span(data).first(7), fftdemo::direction::forward); }),
+              "fftdemo: the data buffer of 7 values is too short for 1 array of 8 values");
+    EXPECT_EQ(message([&] { plan.transform_many(data, 2, 9, fftdemo::direction::forward); }),
+              "fftdemo: the data buffer of 16 values is too short for 2 arrays of 8 values, 9 apart");
+}
+
 TEST(CppInterface, APlanMovesAndFreesItselfOnce) {
     auto first = fftdemo::plan::complex(16);
     const fftdemo_plan* handle = first.get();

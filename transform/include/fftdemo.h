@@ -51,7 +51,8 @@ typedef struct fftdemo_complex {
 #define FFTDEMO_ERROR_MEMORY 2   /* the plan's memory could not be allocated */
 #define FFTDEMO_ERROR_ARGUMENT 3 /* a null pointer, a direction other than 1 or -1, or a bad batch */
 
-/* The twiddle table of one size, opaque. */
+/* A plan: everything that the transforms of one kind and shape read, made
+ * once and never changed after; opaque. */
 typedef struct fftdemo_plan fftdemo_plan;
 
 /* Creates the plan of `size` points, a power of two from 1 to 2^30, and

@@ -73,11 +73,11 @@ inline void check_room(std::size_t size, std::size_t count, std::size_t distance
     // distance too short is the C interface's to refuse.
     const bool fits = size >= extent && (distance == 0 || (size - extent) / distance >= count - 1);
     if (!fits) {
+        const std::string arrays = count == 1 ? "1 array of " + std::to_string(extent) + " values"
+                                              : std::to_string(count) + " arrays of " + std::to_string(extent) +
+                                                    " values, " + std::to_string(distance) + " apart";
         throw error(FFTDEMO_ERROR_ARGUMENT, std::string("fftdemo: the ") + side + " buffer of " +
-                                                std::to_string(size) + " values is too short for " +
-                                                std::to_string(count) + " arrays of " +
-                                                std::to_string(extent) + " values, " +
-                                                std::to_string(distance) + " apart");
+                                                std::to_string(size) + " values is too short for " + arrays);
     }
 }
 
