@@ -170,9 +170,9 @@ TEST(CppInterface, ATooShortBufferSaysWhatTheCallNeeded) {
         return "";
     };
     EXPECT_EQ(message([&] { plan.transform(std::span(data).first(7), fftdemo::direction::forward); }),
-              "fftdemo: the data buffer of 7 values is too short for 1 array of 8 values");
+              "fftdemo: the complex buffer of 7 values is too short for 1 array of 8 values");
     EXPECT_EQ(message([&] { plan.transform_many(data, 2, 9, fftdemo::direction::forward); }),
-              "fftdemo: the data buffer of 16 values is too short for 2 arrays of 8 values, 9 apart");
+              "fftdemo: the complex buffer of 16 values is too short for 2 arrays of 8 values, 9 apart");
 }
 
 TEST(CppInterface, APlanMovesAndFreesItselfOnce) {
