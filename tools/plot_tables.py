@@ -11,8 +11,8 @@ frequencies of --range LOW:HIGH; and the spectrum of an image from --shape
 ("# shape R,C") as an image of its magnitude in decibels, the zero
 frequency in the middle.
 
-Reads the output of fftdemo or of fftdemo-transform, from a file or from
-standard input: the three tables of fftdemo and of fftdemo-transform --all,
+Reads the output of fftdemo or of fftdemo-transform (tables.py reads every
+form of it), from a file or from standard input: the three tables of fftdemo and of fftdemo-transform --all,
 or the one table of fftdemo-transform alone (a spectrum, or with --polar
 the polar form), of a power-of-two length, each in fftdemo's form (a header
 line, rows of a row number and two fixed-point values, and a blank line) or
@@ -29,27 +29,15 @@ output name ends in .svg, about 900 pixels wide.
 Example: ./build/fftdemo | tools/plot_tables.py -o fftdemo.png
 """
 import argparse
-import gc
 import math
 import os
-import re
 import sys
 import tempfile
 
 import spectra
+import tables
 
-HEADER = "  no.   real\timaginary"
-CSV_HEADER = "index,re,im"
-CSV_POLAR_HEADER = "index,magnitude,phase"
-TABLES = ("signal", "spectrum", "polar")
-# A row as "%2.2d  %14.8f %14.8f" writes it: the number right-aligned in two
-# columns (fftdemo-transform's as wide as its largest row number, in full),
-# two blanks, then two fixed-point values with eight decimals, right-aligned
-# in fields of fourteen columns that a longer value widens.
-ROW = re.compile(r"^( *\d+)  ( *-?\d+\.\d{8}) ( *-?\d+\.\d{8})$")
-CSV_ROW = re.compile(r"^(\d+),([^,]+),([^,]+)$")
-SAMPLE_RATE = re.compile(r"^# sample_rate (\S+)$")
-FIELD_WIDTH = 14
+TABLES = tables.NAMES
 WIDTH_PX, HEIGHT_PX, DPI = 900, 1000, 100
 # Without the signal: the magnitude and the phase alone.
 TWO_PANELS_HEIGHT_PX = 680
@@ -62,271 +50,19 @@ STEMS_MAX = 64
 BUCKETS = 2048
 
 
-# How much of a refused line the message shows.
-ECHO_LIMIT = 60
-
-
-class TableError(Exception):
-    """The input is not the three tables; says where and what was expected."""
-
-    def __init__(self, number, line, expected):
-        shown = repr(line) if len(line) <= ECHO_LIMIT else \
-            f"{line[:ECHO_LIMIT]!r}... ({len(line)} characters)"
-        super().__init__(f"line {number}: {shown}: expected {expected}")
-
-
 class Tables(dict):
-    """The tables as lists of (re, im) pairs, by name (all three, or the
+    """fftdemo's tables as lists of (re, im) pairs, by name (all three, or the
     spectrum or the polar form alone), and the sample rate that the input's
     first line gives, or None."""
     sample_rate = None
 
 
-def usable_rate(rate):
-    """Whether a sample rate gives finite axes: above 0, its reciprocal
-    finite."""
-    return rate is not None and rate > 0 and math.isfinite(1 / rate)
-
-
-def csv_headers(index):
-    """The CSV headers that table number `index` of three may have."""
-    return (CSV_HEADER, CSV_POLAR_HEADER) if index == 2 else (CSV_HEADER,)
-
-
-def is_power_of_two(n):
-    return n > 0 and n & (n - 1) == 0
-
-
-def finite(text):
-    """The number that `text` spells, where a double holds it; else None."""
-    try:
-        value = float(text)
-    except ValueError:
-        return None
-    return value if math.isfinite(value) else None
-
-
-class Lines:
-    """The input's lines, taken one at a time, each without its line end."""
-
-    def __init__(self, text):
-        self.lines = text.split("\n")
-        # Every line ends in LF or CR LF, the last one too.
-        self.terminated = self.lines[-1] == ""
-        if self.terminated:
-            self.lines.pop()
-        self.number = 0
-
-    def take(self, expected):
-        self.number += 1
-        if self.number > len(self.lines):
-            raise TableError(self.number, "", f"{expected}, not the end of the input")
-        line = self.lines[self.number - 1]
-        if self.number == len(self.lines) and not self.terminated:
-            raise TableError(self.number, line, f"{expected}, ending in a line end (LF or CR LF)")
-        return line[:-1] if line.endswith("\r") else line
-
-    def peek(self):
-        """The next line, or None at the end of the input."""
-        if self.number >= len(self.lines):
-            return None
-        line = self.lines[self.number]
-        return line[:-1] if line.endswith("\r") else line
-
-    def refuse(self, line, expected):
-        raise TableError(self.number, line, expected)
-
-
-def ending(name, size):
-    return f"the blank line that ends the {name} table, which has {size} rows"
-
-
-def read_rows(lines, name, size, row_value, ends_at_end=False):
-    """The rows of one table. The first table (size None) sets the size: its
-    rows up to its blank line, a power of two of them; the others have as
-    many. `row_value(line, row)` gives a row's value, or what was expected
-    of it where the line is not a row."""
-    values = []
-    texts = []
-    while size is None or len(values) < size:
-        row = len(values)
-        if size is None and lines.peek() == "":
-            break
-        line = lines.take(f"row {row} of the {name} table")
-        value = row_value(line, row)
-        if isinstance(value, str):
-            lines.refuse(line, f"row {row} of the {name} table: {value}")
-        values.append(value)
-        texts.append(line)
-    if size is None and not is_power_of_two(len(values)):
-        # The rows beyond the largest power of two below their count.
-        kept = 1 << (len(values).bit_length() - 1) if values else 0
-        if kept == 0:
-            lines.take("")
-            lines.refuse("", f"row 0 of the {name} table")
-        lines.number -= len(values) - kept - 1
-        lines.refuse(texts[kept], ending(name, kept) + " (a table has a power of two of rows)")
-    if ends_at_end and lines.peek() is None:
-        return values
-    line = lines.take(f"the blank line that ends the {name} table")
-    if line != "":
-        lines.refuse(line, ending(name, len(values)))
-    return values
-
-
-def fixed_row(line, row):
-    """A row of fftdemo's table, or what was expected of it."""
-    match = ROW.match(line)
-    if (not match or int(match.group(1)) != row or len(match.group(1)) < 2 or len(match.group(2)) < FIELD_WIDTH
-            or len(match.group(3)) < FIELD_WIDTH):
-        return f"the number {row} in two columns and two fixed-point values with eight decimals"
-    value = (float(match.group(2)), float(match.group(3)))
-    if not all(math.isfinite(part) for part in value):
-        return "values that fit a double"
-    return value
-
-
-def csv_row(line, row):
-    """A row of fftdemo-transform's CSV, or what was expected of it."""
-    match = CSV_ROW.match(line)
-    value = (finite(match.group(2)), finite(match.group(3))) if match else (None, None)
-    if not match or int(match.group(1)) != row or None in value:
-        return f"the index {row} and two numbers that fit a double, separated by commas"
-    return value
-
-
-ROWS_OF_A_BLOCK = re.compile(r"^( *\d+)  ( *-?\d+\.\d{8}) ( *-?\d+\.\d{8})$", re.M)
-
-
 def parse_tables(text):
-    """The three tables of `text`, as Tables: read at once where they are
-    well formed, and line by line, to name the first fault, where not."""
-    # Millions of rows make millions of small objects, none of them in a
-    # cycle: the cycle collector would spend most of the time looking.
-    collecting = gc.isenabled()
-    gc.disable()
-    try:
-        tables = read_at_once(text)
-        return tables if tables is not None else read_line_by_line(text)
-    finally:
-        if collecting:
-            gc.enable()
-
-
-def read_at_once(text):
-    """The tables of a well-formed input, read a table at a time with the
-    regular expression and the conversions in bulk; None where anything
-    is amiss, which read_line_by_line then names."""
-    if not text.endswith("\n"):
-        return None
-    lines = text.replace("\r\n", "\n")[:-1].split("\n")
-    tables = Tables()
-    if lines and lines[0].startswith("#"):
-        match = SAMPLE_RATE.match(lines[0])
-        rate = finite(match.group(1)) if match else None
-        if not usable_rate(rate):
-            return None
-        tables.sample_rate = rate
-        lines = lines[1:]
-    csv = bool(lines) and lines[0] in (CSV_HEADER, CSV_POLAR_HEADER)
-    blocks = []
-    start = 0
-    while start < len(lines) and len(blocks) < len(TABLES):
-        try:
-            end = lines.index("", start)
-        except ValueError:
-            end = len(lines)
-        blocks.append(lines[start:end])
-        start = end + 1
-    # A table of fftdemo's ends in its blank line; CSV tables are separated
-    # by one, the last perhaps followed by one.
-    if len(blocks) not in (1, len(TABLES)) or start not in ((len(lines), len(lines) + 1) if csv else (len(lines),)):
-        return None
-    size = len(blocks[0]) - 1
-    if not is_power_of_two(size):
-        return None
-    if len(blocks) == 1:
-        names = ("polar",) if blocks[0][0] == CSV_POLAR_HEADER else ("spectrum",)
-        headers = [(CSV_HEADER, CSV_POLAR_HEADER) if csv else (HEADER,)]
-    else:
-        names = TABLES
-        headers = [csv_headers(index) if csv else (HEADER,) for index in range(len(TABLES))]
-    for name, block, allowed in zip(names, blocks, headers):
-        if len(block) != size + 1 or block[0] not in allowed:
-            return None
-        values = read_csv_block(block[1:]) if csv else read_fixed_block(block[1:])
-        if values is None:
-            return None
-        tables[name] = values
-    return tables
-
-
-def read_fixed_block(rows):
-    matches = ROWS_OF_A_BLOCK.findall("\n".join(rows))
-    if len(matches) != len(rows):
-        return None
-    if [number.lstrip() for number, _, _ in matches] != [str(k) for k in range(len(rows))]:
-        return None
-    if min(len(number) for number, _, _ in matches) < 2:
-        return None
-    if min(min(len(re_), len(im)) for _, re_, im in matches) < FIELD_WIDTH:
-        return None
-    values = [(float(re_), float(im)) for _, re_, im in matches]
-    return values if all(math.isfinite(re_) and math.isfinite(im) for re_, im in values) else None
-
-
-def read_csv_block(rows):
-    parts = [row.split(",") for row in rows]
-    if any(len(part) != 3 for part in parts):
-        return None
-    if [part[0] for part in parts] != [str(k) for k in range(len(rows))]:
-        return None
-    try:
-        values = [(float(re_), float(im)) for _, re_, im in parts]
-    except ValueError:
-        return None
-    return values if all(math.isfinite(re_) and math.isfinite(im) for re_, im in values) else None
-
-
-def read_line_by_line(text):
-    """The three tables of `text`, line by line, as Tables."""
-    lines = Lines(text)
-    tables = Tables()
-    first = lines.peek()
-    if first is not None and first.startswith("#"):
-        line = lines.take("a sample rate")
-        match = SAMPLE_RATE.match(line)
-        rate = finite(match.group(1)) if match else None
-        if not usable_rate(rate):
-            lines.refuse(line, "'# sample_rate R', a rate in hertz above 0 whose reciprocal is finite")
-        tables.sample_rate = rate
-    csv = lines.peek() in (CSV_HEADER, CSV_POLAR_HEADER)
-    size = None
-    for index, name in enumerate(TABLES):
-        # One table alone, then the end of the input: a spectrum, or a polar form.
-        if index == 1 and lines.peek() is None:
-            first = tables.pop("signal")
-            tables["polar" if polar_alone else "spectrum"] = first
-            return tables
-        allowed = csv_headers(index) if csv else (HEADER,)
-        if csv and index == 0:
-            allowed = (CSV_HEADER, CSV_POLAR_HEADER)
-        line = lines.take("the header of the " + name + " table")
-        if line not in allowed:
-            forms = f"{HEADER!r} (or {CSV_HEADER!r})" if index == 0 else " or ".join(map(repr, allowed))
-            lines.refuse(line, f"the header {forms} of the {name} table")
-        if index == 0:
-            polar_alone = line == CSV_POLAR_HEADER
-        if csv:
-            values = read_rows(lines, name, size, csv_row, ends_at_end=True)
-        else:
-            values = read_rows(lines, name, size, fixed_row)
-        size = len(values)
-        tables[name] = values
-    if lines.peek() is not None:
-        line = lines.take("the end of the input after three tables")
-        lines.refuse(line, "the end of the input after three tables")
-    return tables
+    """fftdemo's tables of `text`, as Tables."""
+    read = tables.read(text)
+    result = Tables((table.name, table.rows) for table in read.tables)
+    result.sample_rate = read.description.sample_rate
+    return result
 
 
 def envelope(values):
@@ -358,17 +94,17 @@ def polar_of(spectrum):
     return [one(re_, im) for re_, im in spectrum]
 
 
-def draw(tables, output, sample_rate=None, decibels=False):
-    """Draws the panels of the tables there are into `output`, written whole
+def draw(named, output, sample_rate=None, decibels=False):
+    """Draws the panels of fftdemo's tables there are, by name, into `output`, written whole
     or not at all: the signal where there is one, the magnitude and the
     phase."""
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
-    polar = tables["polar"] if "polar" in tables else polar_of(tables["spectrum"])
+    polar = named["polar"] if "polar" in named else polar_of(named["spectrum"])
     size = len(polar)
-    signal = [re_ for re_, _ in tables["signal"]] if "signal" in tables else None
+    signal = [re_ for re_, _ in named["signal"]] if "signal" in named else None
     magnitude = [m for m, _ in polar]
     phase = [p for _, p in polar]
     if decibels:
@@ -454,39 +190,20 @@ def figure_size(panels):
     return WIDTH_PX / DPI, heights[panels] / DPI
 
 
-def described(text):
-    """Whether the input's first lines describe one-sided spectra or frames."""
-    for line in text.split("\n"):
-        if not line.startswith("#"):
-            return False
-        if line.startswith(("# real ", "# frames ", "# shape ")):
-            return True
-    return False
-
-
-def draw_described(text, args):
-    """Reads and draws one-sided spectra or frames into args.output."""
+def draw_described(read, args):
+    """Draws one-sided spectra, frames or an array's spectrum into args.output."""
     import matplotlib
     matplotlib.use("Agg")
-
-    def refuse(number, line, expected):
-        raise TableError(number, line, expected)
-    lines = text.replace("\r\n", "\n").split("\n")
-    if lines[-1] != "":
-        refuse(len(lines), lines[-1], "a line end (LF or CR LF) after the last line")
-    lines.pop()
-    description, first = spectra.read_description(lines, refuse)
+    description = read.description
     if description.shape is not None:
-        save(spectra.draw_array(description, spectra.read_array(description, lines, first, refuse), figure_size),
-             args.output)
+        save(spectra.draw_array(description, read.array, figure_size), args.output)
         return
-    description, tables = spectra.read_tables(text, refuse)
     if args.sample_rate:
         description.sample_rate = args.sample_rate
     if description.frames is not None:
-        figure = spectra.draw_spectrogram(description, tables, figure_size, args.log_frequency, args.range)
+        figure = spectra.draw_spectrogram(description, read.tables, figure_size, args.log_frequency, args.range)
     else:
-        figure = spectra.draw_one_sided(description, tables, figure_size, args.db)
+        figure = spectra.draw_one_sided(description, read.tables, figure_size, args.db)
     save(figure, args.output)
 
 
@@ -525,7 +242,7 @@ def main(argv=None):
     args = parser.parse_args(argv)
     if args.output is None:
         parser.error("-o/--output is missing: the picture to write")
-    if args.sample_rate is not None and not (math.isfinite(args.sample_rate) and usable_rate(args.sample_rate)):
+    if args.sample_rate is not None and not (math.isfinite(args.sample_rate) and tables.usable_rate(args.sample_rate)):
         return fail(f"--sample-rate {args.sample_rate:g}: a rate in hertz above 0 whose reciprocal is finite")
 
     if not args.output.lower().endswith((".png", ".svg")):
@@ -557,20 +274,16 @@ def main(argv=None):
         line = data[:error.start].count(b"\n") + 1
         return fail(f"line {line}: a byte that is not ASCII: expected fftdemo's tables")
 
-    if described(text):
-        try:
-            draw_described(text, args)
-        except (TableError, ValueError) as error:
-            return fail(str(error))
-        except OSError as error:
-            return fail(f"{args.output}: cannot write it: {error.strerror}")
-        return 0
     try:
-        tables = parse_tables(text)
-    except TableError as error:
+        read = tables.read(text)
+    except (tables.TableError, ValueError) as error:
         return fail(str(error))
     try:
-        draw(tables, args.output, args.sample_rate or tables.sample_rate, args.db)
+        if read.description.described:
+            draw_described(read, args)
+        else:
+            named = Tables((table.name, table.rows) for table in read.tables)
+            draw(named, args.output, args.sample_rate or read.description.sample_rate, args.db)
     except OSError as error:
         return fail(f"{args.output}: cannot write it: {error.strerror}")
     return 0

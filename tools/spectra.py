@@ -1,105 +1,15 @@
 # SPDX-License-Identifier: MIT
-"""One-sided spectra, spectrograms and 2-D spectra, as plot_tables.py reads
-and draws them.
-
-fftdemo-transform describes these tables by comment lines before them:
-"# real N" where they are the one-sided spectra of N real samples (N/2 + 1
-bins each), "# frames F hop H" where they are the F frames of --frames,
-the frame f starting at sample f * H. A table is a header and rows, in
-fftdemo's form (columns separated by blanks, a blank line after each table)
-or as CSV (a blank line between tables); a last column "hertz" is left to
-the bins' own reckoning, k * rate / N. "# shape R,C" is the spectrum of
-an image of R rows and C columns, a row of values a line, re and im side by
-side (with "# real C" before it, numpy's rfft2 layout of C / 2 + 1 columns).
-"""
+"""One-sided spectra, spectrograms and 2-D spectra, as plot_tables.py draws
+them, from what tables.py reads of fftdemo-transform's output ("# real N",
+"# frames F hop H", "# shape R,C"): its description and its tables, or its
+array."""
 import math
 
-# The headers that a described table may have, and what its columns hold.
-HEADERS = {
-    "  no.   real\timaginary": "complex",
-    "  no.   real": "real",
-    "index,re,im": "complex",
-    "index,magnitude,phase": "polar",
-    "index,value": "real",
-}
 # Below the peak, the floor of the decibels.
 DYNAMIC_RANGE_DB = 120
 # The most cells of a spectrogram's picture along each axis: beyond, the
 # greatest magnitude of each block of cells is drawn.
 MOST_CELLS = (1800, 1000)
-
-
-class Description:
-    """What the comment lines say of the tables."""
-
-    def __init__(self):
-        self.sample_rate = None
-        self.real_size = None
-        self.frames = None
-        self.hop = None
-        self.shape = None
-
-
-def read_description(lines, fail):
-    """The description that the first lines give, and the lines after
-    them. `fail(number, line, expected)` raises the error of a bad line."""
-    description = Description()
-    number = 0
-    while number < len(lines) and lines[number].startswith("#"):
-        words = lines[number].split(" ")
-        try:
-            if len(words) == 3 and words[1] == "sample_rate":
-                rate = float(words[2])
-                if not (math.isfinite(rate) and rate > 0 and math.isfinite(1 / rate)):
-                    raise ValueError
-                description.sample_rate = rate
-            elif len(words) == 3 and words[1] == "real":
-                description.real_size = positive(words[2])
-            elif len(words) == 3 and words[1] == "shape":
-                description.shape = tuple(positive(part) for part in words[2].split(","))
-                if len(description.shape) not in (2, 3):
-                    raise ValueError
-            elif len(words) == 5 and words[1] == "frames" and words[3] == "hop":
-                description.frames, description.hop = positive(words[2]), positive(words[4])
-            else:
-                raise ValueError
-        except ValueError:
-            fail(number + 1, lines[number], "'# sample_rate R', '# real N', '# frames F hop H' or '# shape R,C'")
-        number += 1
-    return description, number
-
-
-def positive(text):
-    value = int(text)
-    if value <= 0 or str(value) != text:
-        raise ValueError
-    return value
-
-
-def read_array(description, lines, first, fail):
-    """The complex values of a 2-D array's rows, from line `first` on, as a
-    numpy array of its shape (R, C / 2 + 1 where the input was real)."""
-    import numpy
-    shape = description.shape
-    if len(shape) != 2:
-        raise ValueError(f"the tables: expected the spectrum of a 2-D array, not of {'x'.join(map(str, shape))}")
-    if description.real_size is not None and shape[1] != description.real_size // 2 + 1:
-        raise ValueError(f"the tables: expected {description.real_size // 2 + 1} columns of the one-sided "
-                         f"spectrum of rows of {description.real_size}")
-    rows = []
-    for number in range(first, len(lines)):
-        parts = lines[number].replace(",", " ").split()
-        try:
-            values = [float(part) for part in parts]
-            if len(values) != 2 * shape[1] or not all(math.isfinite(v) for v in values):
-                raise ValueError
-        except ValueError:
-            fail(number + 1, lines[number], f"row {len(rows)}: {shape[1]} values as re and im, finite")
-        rows.append(values)
-    if len(rows) != shape[0]:
-        raise ValueError(f"the tables: expected {shape[0]} rows, not {len(rows)}")
-    pairs = numpy.array(rows).reshape(shape[0], shape[1], 2)
-    return pairs[..., 0] + 1j * pairs[..., 1]
 
 
 def draw_array(description, spectrum, figure_size):
@@ -132,75 +42,11 @@ def draw_array(description, spectrum, figure_size):
     return figure
 
 
-def read_tables(text, fail):
-    """The description and the tables of `text`, each a list of rows of
-    numbers (the columns after the row number, the hertz left out), with
-    what their columns hold."""
-    lines = text.replace("\r\n", "\n").split("\n")
-    if lines[-1] != "":
-        fail(len(lines), lines[-1], "a line end (LF or CR LF) after the last line")
-    lines.pop()
-    description, number = read_description(lines, fail)
-    tables = []
-    while number < len(lines):
-        header = lines[number]
-        kind = HEADERS.get(header.replace("\thertz", "").replace(",hertz", ""))
-        if kind is None:
-            fail(number + 1, header, "the header of a table: " + " or ".join(map(repr, HEADERS)))
-        separator = "," if "," in header else None
-        width = 1 if kind == "real" else 2
-        rows = []
-        number += 1
-        while number < len(lines) and lines[number] != "":
-            line = lines[number]
-            parts = line.split(separator)
-            try:
-                if int(parts[0]) != len(rows) or len(parts) not in (width + 1, width + 2):
-                    raise ValueError
-                row = [float(part) for part in parts[1:width + 1]]
-                if not all(math.isfinite(value) for value in row):
-                    raise ValueError
-            except ValueError:
-                fail(number + 1, line, f"row {len(rows)} of table {len(tables) + 1}: its number and "
-                     f"{width} finite value{'s' if width > 1 else ''}")
-            rows.append(row)
-            number += 1
-        if not rows:
-            fail(number + 1, lines[number] if number < len(lines) else "", f"row 0 of table {len(tables) + 1}")
-        tables.append((kind, rows))
-        number += 1  # the blank line
-    check_shapes(description, tables, fail)
-    return description, tables
-
-
-def check_shapes(description, tables, fail):
-    """The tables' count and rows against what the description says; a
-    ValueError that says what was expected where they differ."""
-    def refuse(what):
-        raise ValueError(f"the tables: expected {what}")
-    if not tables:
-        refuse("a table after the comment lines")
-    real = description.real_size
-    bins = real // 2 + 1 if real else len(tables[-1][1])
-    if description.frames is not None:
-        if len(tables) != description.frames:
-            refuse(f"{description.frames} tables, one a frame, not {len(tables)}")
-        if any(len(rows) != bins for _, rows in tables):
-            refuse(f"frames of {bins} rows each")
-    elif len(tables) == 3:
-        if tables[0][0] != "real" or len(tables[0][1]) != real:
-            refuse(f"a signal of {real} real samples first, of three tables")
-    elif len(tables) != 1:
-        refuse(f"one table, or the signal, the spectrum and the polar form, not {len(tables)}")
-    if real and any(len(rows) != bins for _, rows in tables if _ != "real"):
-        refuse(f"{bins} rows of the one-sided spectrum of {real} real samples")
-
-
-def polar(kind, rows):
+def polar(table):
     """Magnitudes and phases of a table of complex values or of polar ones."""
-    if kind == "polar":
-        return [row[0] for row in rows], [row[1] for row in rows]
-    return [math.hypot(re_, im) for re_, im in rows], [math.atan2(im, re_) for re_, im in rows]
+    if table.kind == "polar":
+        return [row[0] for row in table.rows], [row[1] for row in table.rows]
+    return [math.hypot(re_, im) for re_, im in table.rows], [math.atan2(im, re_) for re_, im in table.rows]
 
 
 def decibels(magnitudes, peak):
@@ -213,9 +59,10 @@ def draw_one_sided(description, tables, figure_size, decibels_wanted):
     the magnitude and the phase against hertz (or the bin)."""
     import matplotlib.pyplot as plt
     rate, size = description.sample_rate, description.real_size
-    signal = tables[0][1] if len(tables) == 3 else None
-    kind, rows = tables[-1] if len(tables) == 3 else tables[0]
-    magnitude, phase = polar(kind, rows)
+    signal = tables[0].rows if len(tables) == 3 else None
+    spectrum = tables[-1]
+    rows = spectrum.rows
+    magnitude, phase = polar(spectrum)
     if decibels_wanted:
         magnitude = decibels(magnitude, max(magnitude))
     scale = rate / size if rate else 1
@@ -265,7 +112,7 @@ def draw_spectrogram(description, tables, figure_size, log_frequency=False, freq
     import numpy
     import matplotlib.pyplot as plt
     rate, hop = description.sample_rate, description.hop
-    magnitudes = numpy.array([polar(kind, rows)[0] for kind, rows in tables])
+    magnitudes = numpy.array([polar(table)[0] for table in tables])
     peak = magnitudes.max()
     floor = (20 * math.log10(peak) if peak > 0 else 0) - DYNAMIC_RANGE_DB
     with numpy.errstate(divide="ignore"):

@@ -19,6 +19,7 @@ EXPECTED = os.path.join(ROOT, "tests", "data", "expected_output.txt")
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
 import plot_tables  # noqa: E402
+import tables  # noqa: E402
 
 # The test signal as the program holds it, with two decimals.
 SAMPLES = [-28.66, -32.43, -8.42, 40.22, 1.14, -25.05, 12.14, 27.82, 2.40, -19.68, 7.55, 17.22,
@@ -383,12 +384,13 @@ class OneSidedAndFrames(unittest.TestCase):
     def test_the_tables_read_back_as_the_tool_wrote_them(self):
         out = self.transform(["--real", "--frames", "8", "--hop", "4", "--sample-rate", "100", "--format", "csv"],
                              b"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n")
-        description, tables = plot_tables.spectra.read_tables(out.decode("ascii"), self.fail)
+        read = tables.read(out.decode("ascii"))
+        description = read.description
         self.assertEqual((description.sample_rate, description.real_size, description.frames, description.hop),
                          (100, 8, 2, 4))
-        self.assertEqual([kind for kind, _ in tables], ["complex", "complex"])
-        self.assertEqual([row for row in tables[1][1]][0], [68.0, 0.0])  # 5 + 6 + ... + 12
-        self.assertEqual(len(tables[0][1]), 5)
+        self.assertEqual([table.kind for table in read.tables], ["complex", "complex"])
+        self.assertEqual(read.tables[1].rows[0], (68.0, 0.0))  # 5 + 6 + ... + 12
+        self.assertEqual(len(read.tables[0].rows), 5)
 
     def test_a_spectrogram_draws_on_either_frequency_axis_and_in_a_range(self):
         out = self.transform(["--real", "--window", "hann", "--frames", "256", "--hop", "64", "--sample-rate",
@@ -419,15 +421,12 @@ class OneSidedAndFrames(unittest.TestCase):
                 self.assertEqual(self.draw(out), (900, 600))
         # The real form's other half is the mirror: the full spectrum is numpy's.
         import numpy
-        full = self.transform(["--shape", "16,32", "--format", "csv"], rows).decode("ascii").splitlines()
-        half = self.transform(["--shape", "16,32", "--real", "--format", "csv"], rows).decode("ascii").splitlines()
-        refuse = self.fail
-        description, first = plot_tables.spectra.read_description(half, lambda *a: refuse(a))
-        spectrum = plot_tables.spectra.read_array(description, half, first, lambda *a: refuse(a))
+        full = self.transform(["--shape", "16,32", "--format", "csv"], rows).decode("ascii")
+        half = self.transform(["--shape", "16,32", "--real", "--format", "csv"], rows).decode("ascii")
+        spectrum = tables.read(half).array
         expected = numpy.fft.rfft2(numpy.loadtxt(rows.decode().splitlines()))
         numpy.testing.assert_allclose(spectrum, expected, atol=1e-9)
-        description, first = plot_tables.spectra.read_description(full, lambda *a: refuse(a))
-        self.assertEqual(description.shape, (16, 32))
+        self.assertEqual(tables.read(full).description.shape, (16, 32))
 
     def test_tables_that_differ_from_their_description_are_refused_in_one_line(self):
         out = self.transform(["--real", "--frames", "8", "--format", "csv"], b"1\n" * 16).decode("ascii")
