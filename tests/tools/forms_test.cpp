@@ -156,12 +156,18 @@ TEST_F(ToolTest, TextTakesMemoryAsItsValuesCome) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than any limit";
 #endif
+    const auto limited = [&](const std::string& arguments) {
+        return exit_status_of("ulimit -v 262144; \"" FFTDEMO_TRANSFORM_PATH "\" " + arguments + " >/dev/null 2>" +
+                              quoted(path("err")));
+    };
+    // An emulator that runs the tool (qemu-user) takes more address space
+    // than the limit itself: the tool cannot even say its version there.
+    if (limited("--version") != 0) GTEST_SKIP() << "the tool does not start under the limit: " << read_file(path("err"));
     std::string text;
     for (const fftdemo_complex& v : random_values(std::size_t{1} << 19, 11)) text += shortest(v.re) + "\n" + shortest(v.im) + "\n";
     write("long.txt", text);
-    const std::string command = "ulimit -v 262144; \"" FFTDEMO_TRANSFORM_PATH "\" --format binary -o " +
-                                quoted(path("out.bin")) + " " + quoted(path("long.txt")) + " 2>" + quoted(path("err"));
-    EXPECT_EQ(exit_status_of(command), 0) << read_file(path("err"));
+    EXPECT_EQ(limited("--format binary -o " + quoted(path("out.bin")) + " " + quoted(path("long.txt"))), 0)
+        << read_file(path("err"));
     EXPECT_EQ(read_file(path("out.bin")).size(), std::size_t{16} << 20);
 }
 #endif
