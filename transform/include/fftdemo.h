@@ -74,8 +74,8 @@ FFTDEMO_EXPORT size_t fftdemo_plan_size(const fftdemo_plan* plan);
  * a few KiB of the caller's stack at most, and starts no thread. Uses no
  * heap, but for a large grid plan's columns (below) and, from 2^17 points,
  * 32 KiB for the tiles of the last pass, without which it runs that pass in
- * another order, with the same bits. Returns FFTDEMO_ERROR_ARGUMENT, with the data untouched, for a null
- * plan or data or another direction. */
+ * another order, with the same bits. Returns FFTDEMO_ERROR_ARGUMENT, with
+ * the data untouched, for a null plan or data or another direction. */
 FFTDEMO_EXPORT int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction);
 
 /* Transforms `count` arrays of N values in place, as fftdemo_transform does
@@ -121,8 +121,9 @@ FFTDEMO_EXPORT int fftdemo_plan_create_real(fftdemo_plan** plan, size_t size);
  * whose N/2 + 1 complex values (N + 2 doubles) hold the N reals in their
  * first N doubles, as FFTW's padded layout has them; the bits are the same.
  * Needs the stack and the heap that fftdemo_transform needs at N/2 points,
- * and starts no thread. Returns FFTDEMO_ERROR_ARGUMENT, with `out` untouched, for a null or complex plan, a null `in` or `out`, or ones
- * that overlap otherwise. */
+ * and starts no thread. Returns FFTDEMO_ERROR_ARGUMENT, with `out`
+ * untouched, for a null or complex plan, a null `in` or `out`, or ones that
+ * overlap otherwise. */
 FFTDEMO_EXPORT int fftdemo_real_forward(const fftdemo_plan* plan, const double* in, fftdemo_complex* out);
 FFTDEMO_EXPORT int fftdemo_real_inverse(const fftdemo_plan* plan, const fftdemo_complex* in, double* out);
 
