@@ -149,6 +149,13 @@ TEST_F(ToolTest, TablesHaveTheDemosColumnsAndRowNumbersAsWideAsTheLargest) {
 
 
 #ifdef __linux__
+// The processor of an ELF program, e_machine (its bytes as the file holds
+// them, which is enough to tell two apart).
+std::string elf_machine(const std::string& program) {
+    const std::string head = read_file(program).substr(0, 20);
+    return head.size() == 20 && head.compare(0, 4, "\x7f" "ELF") == 0 ? head.substr(18, 2) + head.substr(4, 2) : "";
+}
+
 // Text takes memory as its values come, not for the most that any input
 // may hold: under an address-space limit, as batch schedulers set, of a
 // few times the input, 2^20 samples (21 MB) were "out of memory".
@@ -156,13 +163,15 @@ TEST_F(ToolTest, TextTakesMemoryAsItsValuesCome) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than any limit";
 #endif
+    // A tool of another processor runs under an emulator (qemu-user), whose
+    // own memory the limit counts too.
+    if (elf_machine(FFTDEMO_TRANSFORM_PATH) != elf_machine("/bin/sh")) {
+        GTEST_SKIP() << "the tool is another processor's, run by an emulator";
+    }
     const auto limited = [&](const std::string& arguments) {
         return exit_status_of("ulimit -v 262144; \"" FFTDEMO_TRANSFORM_PATH "\" " + arguments + " >/dev/null 2>" +
                               quoted(path("err")));
     };
-    // An emulator that runs the tool (qemu-user) takes more address space
-    // than the limit itself: the tool cannot even say its version there.
-    if (limited("--version") != 0) GTEST_SKIP() << "the tool does not start under the limit: " << read_file(path("err"));
     std::string text;
     for (const fftdemo_complex& v : random_values(std::size_t{1} << 19, 11)) text += shortest(v.re) + "\n" + shortest(v.im) + "\n";
     write("long.txt", text);
