@@ -5,7 +5,10 @@
 // of the tiled pass, which runs while memory is there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -21,15 +24,25 @@ namespace {
 std::atomic<bool> failing{false};
 std::atomic<unsigned> refused{0};
 
+// A block of `size` bytes at a multiple of `alignment`, the malloc block
+// that holds it kept just below it, so that release() finds it on any
+// platform (mingw has no posix_memalign).
 void* allocate(std::size_t size, std::size_t alignment) {
     if (failing.load()) {
         refused.fetch_add(1);
         return nullptr;
     }
-    void* block = nullptr;
-    return posix_memalign(&block, alignment < sizeof(void*) ? sizeof(void*) : alignment, size == 0 ? 1 : size) == 0
-               ? block
-               : nullptr;
+    alignment = std::max(alignment, alignof(std::max_align_t));
+    void* const raw = std::malloc(size + alignment + sizeof(void*));
+    if (raw == nullptr) return nullptr;
+    const auto at = (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + alignment - 1) & ~(alignment - 1);
+    void* const block = reinterpret_cast<void*>(at);
+    static_cast<void**>(block)[-1] = raw;
+    return block;
+}
+
+void release(void* block) {
+    if (block != nullptr) std::free(static_cast<void**>(block)[-1]);
 }
 
 }  // namespace
@@ -48,10 +61,10 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
     return allocate(size, static_cast<std::size_t>(alignment));
 }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block) noexcept { release(block); }
+void operator delete(void* block, std::size_t) noexcept { release(block); }
+void operator delete(void* block, std::align_val_t) noexcept { release(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { release(block); }
 // The array forms too: a sanitizer's runtime has its own, which do not call
 // the forms above.
 void* operator new[](std::size_t size) { return operator new(size); }
@@ -60,10 +73,10 @@ void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t& nothrow) noexcept {
     return operator new(size, alignment, nothrow);
 }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { release(block); }
+void operator delete[](void* block, std::size_t) noexcept { release(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { release(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { release(block); }
 
 namespace {
 
