@@ -3,8 +3,6 @@
 // registers that the operating system saves; and what they say.
 #include "transform/processor.h"
 
-#include <initializer_list>
-
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <cpuid.h>
 #define FFTDEMO_ASKS_CPUID 1
@@ -32,39 +30,38 @@ bool saves(const Answers& answers, std::uint64_t mask) {
     return (answers.xcr0() & mask) == mask;
 }
 
-// This processor's answers, asked once, when the first plan is made: the
-// three leaves that the questions read, and XCR0 where there is xgetbv (a
-// cpuid is a trap to the hypervisor on a virtual machine).
+// This processor's answers, asked of it at each question (a few, when the
+// first plan is made). It holds nothing, so that it is constant: a static
+// with a constructor would take a guard at its first use, which on mingw
+// allocates, and a program that cannot allocate must still choose.
 class Processor final : public Answers {
 public:
-    Processor() {
+    Leaf cpuid(std::uint32_t leaf) const override {
+        Leaf answer;
 #ifdef FFTDEMO_ASKS_CPUID
-        const unsigned last = __get_cpuid_max(0, nullptr);
-        for (unsigned leaf : {0u, 1u, 7u}) {
-            Leaf& answer = leaves_[leaf == 7 ? 2 : leaf];
-            if (leaf <= last) __cpuid_count(leaf, 0, answer.eax, answer.ebx, answer.ecx, answer.edx);
-        }
-        if ((leaves_[1].ecx & OSXSAVE) != 0) {
-            unsigned low = 0, high = 0;
-            __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-            xcr0_ = (std::uint64_t{high} << 32) | low;
-        }
+        __cpuid_count(leaf, 0, answer.eax, answer.ebx, answer.ecx, answer.edx);
+#else
+        (void)leaf;
+#endif
+        return answer;
+    }
+    std::uint64_t xcr0() const override {
+#ifdef FFTDEMO_ASKS_CPUID
+        unsigned low = 0, high = 0;
+        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        return (std::uint64_t{high} << 32) | low;
+#else
+        return 0;
 #endif
     }
-    Leaf cpuid(std::uint32_t leaf) const override { return leaf <= 1 ? leaves_[leaf] : leaf == 7 ? leaves_[2] : Leaf{}; }
-    std::uint64_t xcr0() const override { return xcr0_; }
-
-private:
-    Leaf leaves_[3];
-    std::uint64_t xcr0_ = 0;
 };
+
+// Constant, so that it is there before any code runs.
+constexpr Processor PROCESSOR{};
 
 }  // namespace
 
-const Answers& this_processor() {
-    static const Processor processor;
-    return processor;
-}
+const Answers& this_processor() { return PROCESSOR; }
 
 bool has_avx(const Answers& answers) { return (answers.cpuid(1).ecx & AVX) != 0 && saves(answers, SAVES_AVX); }
 

@@ -25,6 +25,7 @@ struct Leaf {
 
 class Answers {
 public:
+    // Asked only for leaves up to the last, leaf 0's eax.
     virtual Leaf cpuid(std::uint32_t leaf) const = 0;
     // Asked only where cpuid's leaf 1 says OSXSAVE.
     virtual std::uint64_t xcr0() const = 0;
