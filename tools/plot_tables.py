@@ -57,12 +57,16 @@ class Tables(dict):
     sample_rate = None
 
 
-def parse_tables(text):
-    """fftdemo's tables of `text`, as Tables."""
-    read = tables.read(text)
+def named_tables(read):
+    """fftdemo's tables of an input that tables.read read, as Tables."""
     result = Tables((table.name, table.rows) for table in read.tables)
     result.sample_rate = read.description.sample_rate
     return result
+
+
+def parse_tables(text):
+    """fftdemo's tables of `text`, as Tables."""
+    return named_tables(tables.read(text))
 
 
 def envelope(values):
@@ -282,8 +286,8 @@ def main(argv=None):
         if read.description.described:
             draw_described(read, args)
         else:
-            named = Tables((table.name, table.rows) for table in read.tables)
-            draw(named, args.output, args.sample_rate or read.description.sample_rate, args.db)
+            named = named_tables(read)
+            draw(named, args.output, args.sample_rate or named.sample_rate, args.db)
     except OSError as error:
         return fail(f"{args.output}: cannot write it: {error.strerror}")
     return 0

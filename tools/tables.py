@@ -254,10 +254,10 @@ class _NotADouble(Exception):
     """A row of fftdemo's form whose values a double does not hold."""
 
 
-def header_form(header, allowed):
-    """The kind and the row form of a header among `allowed` (with or without
-    its hertz column), or None."""
-    for hertz in (False, True):
+def header_form(header, allowed, hertz_too):
+    """The kind and the row form of a header among `allowed`, or None; with
+    a hertz column too where `hertz_too`."""
+    for hertz in (False, True) if hertz_too else (False,):
         for csv, headers in ((False, FIXED_HEADERS), (True, CSV_HEADERS)):
             for name, kind in headers.items():
                 if name in allowed and header == name + (HERTZ[csv] if hertz else ""):
@@ -328,7 +328,7 @@ def read_fftdemos(lines):
         else:
             allowed = ("  no.   real\timaginary",)
         line = lines.take(f"the header of {what}")
-        found = header_form(line, allowed) if not line.endswith("hertz") else None
+        found = header_form(line, allowed, hertz_too=False)
         if found is None:
             forms = ("'  no.   real\\timaginary' (or 'index,re,im')" if index == 0
                      else " or ".join(map(repr, allowed)))
@@ -358,7 +358,7 @@ def read_described(lines, description):
     while lines.peek() is not None:
         what = f"table {len(tables) + 1}"
         line = lines.take(f"the header of {what}")
-        found = header_form(line, allowed)
+        found = header_form(line, allowed, hertz_too=True)
         if found is None:
             lines.refuse(line, "the header of a table: " + " or ".join(map(repr, allowed)))
         kind, form = found
