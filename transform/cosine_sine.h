@@ -15,7 +15,7 @@
 // multiplication, none fused, so the bits are the same everywhere.
 #pragma once
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 
 namespace transform_trig {
 

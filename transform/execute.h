@@ -12,7 +12,7 @@
 
 #include <cstddef>
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 #include "transform/plan.h"
 
 namespace transform_execute {

@@ -24,17 +24,7 @@
 #include <cstdint>
 
 #include "fftdemo_export.h"
-
-// One complex value: two IEEE 754 doubles, `re` then `im`. After `to_polar`,
-// `re` holds the magnitude and `im` the phase in radians.
-struct Complex {
-    double re;
-    double im;
-};
-
-// Directions of a transform.
-constexpr int FFT_FORWARD = 1;
-constexpr int FFT_INVERSE = -1;
+#include "transform/ground.h"
 
 // The plan for one transform size N.
 struct FftPlan {

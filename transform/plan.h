@@ -14,7 +14,7 @@
 
 #include <cstddef>
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 #include "transform/schedule.h"
 
 namespace transform_kernels {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 
 struct LongValue {
     long double re;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "test_inputs.h"
-#include "transform/fft.h"
+#include "transform/ground.h"
 
 inline bool same_bits(double a, double b) {
     return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;

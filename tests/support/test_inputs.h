@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 #include "transform/twiddle_table.h"
 
 enum class Input { Random, SignedZeros, ZerosAndInfinities, NaNs };

@@ -16,7 +16,7 @@
 #include <cstddef>
 
 #include "transform/bits.h"
-#include "transform/fft.h"
+#include "transform/ground.h"
 #include "transform/plan.h"
 #include "transform/kernels/scalar_lanes.h"
 #include "transform/kernels/straight_line.h"

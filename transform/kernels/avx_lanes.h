@@ -12,7 +12,7 @@
 
 #include <cstddef>
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 #include "transform/kernels/lanes.h"
 #include "transform/kernels/quartet_twiddles.h"
 

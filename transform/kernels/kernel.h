@@ -18,7 +18,7 @@
 
 #include <cstddef>
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 #include "transform/plan.h"
 #include "transform/processor.h"
 

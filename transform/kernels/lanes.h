@@ -14,7 +14,7 @@
 #include <concepts>
 #include <cstddef>
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 
 namespace {
 

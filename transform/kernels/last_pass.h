@@ -18,7 +18,7 @@
 #include <new>
 
 #include "transform/bits.h"
-#include "transform/fft.h"
+#include "transform/ground.h"
 #include "transform/kernels/lanes.h"
 #include "transform/kernels/unrolled.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 #include "transform/kernels/lanes.h"
 #include "transform/kernels/last_pass.h"
 #include "transform/kernels/pass_bodies.h"

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 
 namespace transform_kernels {
 

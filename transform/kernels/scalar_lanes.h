@@ -2,7 +2,7 @@
 // Portable lanes for the stages: one complex value at a time, in plain C++.
 #pragma once
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 #include "transform/kernels/lanes.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include <cstring>
 #include <utility>
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-#include "transform/fft.h"
+#include "transform/ground.h"
 #include "transform/bits.h"
 #include "transform/kernels/lanes.h"
 #include "transform/kernels/quartet_twiddles.h"

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "transform/bits.h"
-#include "transform/fft.h"
+#include "transform/ground.h"
 #include "transform/kernels/lanes.h"
 #include "transform/kernels/last_pass.h"
 #include "transform/kernels/unrolled.h"

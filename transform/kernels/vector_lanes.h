@@ -22,7 +22,7 @@
 #include <utility>
 
 #include "transform/bits.h"
-#include "transform/fft.h"
+#include "transform/ground.h"
 #include "transform/kernels/lanes.h"
 #include "transform/kernels/last_pass.h"
 
