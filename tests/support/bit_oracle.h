@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "transform/ground.h"
+#include "transform/fft.h"
 
 // The lowest `bits` bits of v in reverse order, one bit at a time.
 inline std::size_t reference_bit_reverse(std::size_t v, unsigned bits) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-struct AvxLanes {
+struct AvxLanes : LaneButterfly<AvxLanes> {
     static constexpr unsigned WIDTH = 4;
     // The last pass takes two stages, on the groups of four values of the
     // last stage but one.
@@ -62,11 +62,23 @@ struct AvxLanes {
         return {_mm256_unpacklo_pd(low, high), _mm256_unpackhi_pd(low, high)};
     }
 
-    static void butterfly(Vec& a, Vec& b, const Twiddle& w) {
-        const __m256d tr = _mm256_add_pd(_mm256_mul_pd(b.re, w.wr), _mm256_mul_pd(b.im, w.wi));
-        const __m256d ti = _mm256_sub_pd(_mm256_mul_pd(b.im, w.wr), _mm256_mul_pd(b.re, w.wi));
-        b = {_mm256_sub_pd(a.re, tr), _mm256_sub_pd(a.im, ti)};
-        a = {_mm256_add_pd(a.re, tr), _mm256_add_pd(a.im, ti)};
+    // The inverse of load_first's unpacking.
+    static void store_last(Complex* p, const Vec& v) {
+        _mm256_storeu_pd(&p[0].re, _mm256_unpacklo_pd(v.re, v.im));
+        _mm256_storeu_pd(&p[2].re, _mm256_unpackhi_pd(v.re, v.im));
+    }
+
+    static Vec add(const Vec& a, const Vec& b) { return {_mm256_add_pd(a.re, b.re), _mm256_add_pd(a.im, b.im)}; }
+    static Vec subtract(const Vec& a, const Vec& b) {
+        return {_mm256_sub_pd(a.re, b.re), _mm256_sub_pd(a.im, b.im)};
+    }
+    static Vec multiply(const Vec& b, const Twiddle& w) {
+        return {_mm256_add_pd(_mm256_mul_pd(b.re, w.wr), _mm256_mul_pd(b.im, w.wi)),
+                _mm256_sub_pd(_mm256_mul_pd(b.im, w.wr), _mm256_mul_pd(b.re, w.wi))};
+    }
+    static Vec times(const Vec& a, const Factor& f) { return {_mm256_mul_pd(a.re, f), _mm256_mul_pd(a.im, f)}; }
+    static Vec turn(const Vec& a, const Factor& f) {
+        return {_mm256_mul_pd(a.im, f), _mm256_mul_pd(a.re, _mm256_sub_pd(_mm256_setzero_pd(), f))};
     }
 
     // The last two stages on the four groups of one middle, `quartet[h]`

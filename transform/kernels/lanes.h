@@ -32,9 +32,32 @@ concept Lanes = requires(const Complex* from, Complex* to, typename L::Vec& a, t
     { L::load_first(from) } -> std::same_as<typename L::Vec>;
     { L::load(from) } -> std::same_as<typename L::Vec>;
     L::store(to, a);
-    // With t = b * (wr - i*wi), computed as tr = b.re*wr + b.im*wi and
-    // ti = b.im*wr - b.re*wi: b becomes a - t and a becomes a + t.
-    L::butterfly(a, b, w);
+    // WIDTH values to the caller's layout: what load_first read.
+    L::store_last(to, a);
+    // The arithmetic, lane by lane, each an IEEE 754 operation of its own:
+    // a + b and a - b; b * (wr - i*wi), computed as (b.re*wr + b.im*wi,
+    // b.im*wr - b.re*wi); a times a real factor in every lane, both parts;
+    // and a * (-i*f), computed as (a.im*f, a.re*(-f)), which for f = ±1 is
+    // exact.
+    { L::add(a, b) } -> std::same_as<typename L::Vec>;
+    { L::subtract(a, b) } -> std::same_as<typename L::Vec>;
+    { L::multiply(b, w) } -> std::same_as<typename L::Vec>;
+    { L::times(a, factor) } -> std::same_as<typename L::Vec>;
+    { L::turn(a, factor) } -> std::same_as<typename L::Vec>;
+};
+
+// The radix-2 butterfly, on the lanes' arithmetic: with t = b * (wr - i*wi),
+// b becomes a - t and a becomes a + t. Every lanes type takes it from here.
+template <class L>
+struct LaneButterfly {
+    // (Self stands for L, whose types are complete only where it is called.)
+    template <class Self = L>
+    [[gnu::always_inline]] static void butterfly(typename Self::Vec& a, typename Self::Vec& b,
+                                                 const typename Self::Twiddle& w) {
+        const typename Self::Vec t = Self::multiply(b, w);
+        b = Self::subtract(a, t);
+        a = Self::add(a, t);
+    }
 };
 
 // The last pass of wide lanes takes L::LAST_STAGES stages. A group of its

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct ScalarLanes {
+struct ScalarLanes : LaneButterfly<ScalarLanes> {
     static constexpr unsigned WIDTH = 1;
     using Vec = Complex;
     struct Twiddle {
@@ -24,13 +24,15 @@ struct ScalarLanes {
     static Vec load(const Complex* p) { return *p; }
     static Vec load_first(const Complex* p) { return *p; }
     static void store(Complex* p, Vec v) { *p = v; }
+    static void store_last(Complex* p, Vec v) { *p = v; }
 
-    static void butterfly(Vec& a, Vec& b, const Twiddle& w) {
-        const double tr = b.re * w.wr + b.im * w.wi;
-        const double ti = b.im * w.wr - b.re * w.wi;
-        b = {a.re - tr, a.im - ti};
-        a = {a.re + tr, a.im + ti};
+    static Vec add(const Vec& a, const Vec& b) { return {a.re + b.re, a.im + b.im}; }
+    static Vec subtract(const Vec& a, const Vec& b) { return {a.re - b.re, a.im - b.im}; }
+    static Vec multiply(const Vec& b, const Twiddle& w) {
+        return {b.re * w.wr + b.im * w.wi, b.im * w.wr - b.re * w.wi};
     }
+    static Vec times(const Vec& a, Factor f) { return {a.re * f, a.im * f}; }
+    static Vec turn(const Vec& a, Factor f) { return {a.im * f, a.re * -f}; }
 };
 static_assert(Lanes<ScalarLanes>);
 

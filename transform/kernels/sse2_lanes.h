@@ -18,7 +18,7 @@
 
 namespace {
 
-struct Sse2Lanes {
+struct Sse2Lanes : LaneButterfly<Sse2Lanes> {
     static constexpr unsigned WIDTH = 2;
     // The last pass takes two stages, on the groups of four values of the
     // last stage but one.
@@ -57,11 +57,20 @@ struct Sse2Lanes {
         return split(_mm_loadu_pd(&p[0].re), _mm_loadu_pd(&p[1].re));
     }
 
-    static void butterfly(Vec& a, Vec& b, const Twiddle& w) {
-        const __m128d tr = _mm_add_pd(_mm_mul_pd(b.re, w.wr), _mm_mul_pd(b.im, w.wi));
-        const __m128d ti = _mm_sub_pd(_mm_mul_pd(b.im, w.wr), _mm_mul_pd(b.re, w.wi));
-        b = {_mm_sub_pd(a.re, tr), _mm_sub_pd(a.im, ti)};
-        a = {_mm_add_pd(a.re, tr), _mm_add_pd(a.im, ti)};
+    static void store_last(Complex* p, const Vec& v) {
+        _mm_storeu_pd(&p[0].re, _mm_unpacklo_pd(v.re, v.im));
+        _mm_storeu_pd(&p[1].re, _mm_unpackhi_pd(v.re, v.im));
+    }
+
+    static Vec add(const Vec& a, const Vec& b) { return {_mm_add_pd(a.re, b.re), _mm_add_pd(a.im, b.im)}; }
+    static Vec subtract(const Vec& a, const Vec& b) { return {_mm_sub_pd(a.re, b.re), _mm_sub_pd(a.im, b.im)}; }
+    static Vec multiply(const Vec& b, const Twiddle& w) {
+        return {_mm_add_pd(_mm_mul_pd(b.re, w.wr), _mm_mul_pd(b.im, w.wi)),
+                _mm_sub_pd(_mm_mul_pd(b.im, w.wr), _mm_mul_pd(b.re, w.wi))};
+    }
+    static Vec times(const Vec& a, const Factor& f) { return {_mm_mul_pd(a.re, f), _mm_mul_pd(a.im, f)}; }
+    static Vec turn(const Vec& a, const Factor& f) {
+        return {_mm_mul_pd(a.im, f), _mm_mul_pd(a.re, _mm_sub_pd(_mm_setzero_pd(), f))};
     }
 
     // The last two stages on the four groups of one middle, `quartet[h]`

@@ -29,7 +29,7 @@
 namespace {
 
 template <unsigned W>
-struct VectorLanes {
+struct VectorLanes : LaneButterfly<VectorLanes<W>> {
     static_assert(W >= 2 && std::has_single_bit(W));
     static constexpr unsigned WIDTH = W;
     static constexpr unsigned LAST_STAGES = std::bit_width(W) - 1;
@@ -67,12 +67,19 @@ struct VectorLanes {
         return {shuffle(low, high, EVEN), shuffle(low, high, ODD)};
     }
 
-    [[gnu::always_inline]] static void butterfly(Vec& a, Vec& b, const Twiddle& w) {
-        const Reals tr = b.re * w.wr + b.im * w.wi;
-        const Reals ti = b.im * w.wr - b.re * w.wi;
-        b = {a.re - tr, a.im - ti};
-        a = {a.re + tr, a.im + ti};
+    // The inverse of load_first: real and imaginary parts side by side.
+    [[gnu::always_inline]] static void store_last(Complex* p, const Vec& v) {
+        store_reals(&p[0].re, shuffle(v.re, v.im, INTERLEAVED<0>));
+        store_reals(&p[W / 2].re, shuffle(v.re, v.im, INTERLEAVED<W / 2>));
     }
+
+    [[gnu::always_inline]] static Vec add(const Vec& a, const Vec& b) { return {a.re + b.re, a.im + b.im}; }
+    [[gnu::always_inline]] static Vec subtract(const Vec& a, const Vec& b) { return {a.re - b.re, a.im - b.im}; }
+    [[gnu::always_inline]] static Vec multiply(const Vec& b, const Twiddle& w) {
+        return {b.re * w.wr + b.im * w.wi, b.im * w.wr - b.re * w.wi};
+    }
+    [[gnu::always_inline]] static Vec times(const Vec& a, const Factor& f) { return {a.re * f, a.im * f}; }
+    [[gnu::always_inline]] static Vec turn(const Vec& a, const Factor& f) { return {a.im * f, a.re * -f}; }
 
     // The twiddles of the last pass of one middle m (last_pass.h): for stage
     // t of its stages and sub-group i below 2^t, set q = 2^t - 1 + i holds,
@@ -147,6 +154,10 @@ private:
     }
     static constexpr auto EVEN = [](unsigned k) { return 2 * k; };
     static constexpr auto ODD = [](unsigned k) { return 2 * k + 1; };
+    // Lanes FROM to FROM + W/2 - 1 of the real and the imaginary parts,
+    // each value's two side by side.
+    template <unsigned FROM>
+    static constexpr auto INTERLEAVED = [](unsigned d) { return FROM + d / 2 + (d % 2) * W; };
     // The values of lanes (k reversed), real and imaginary parts side by
     // side: of the first W/2 of them, and of the last.
     template <unsigned FROM>
@@ -185,7 +196,7 @@ private:
         for (unsigned i = 0; i < (1u << T); ++i) {
             const unsigned q = (1u << T) - 1 + i;
             const Twiddle t = {load_reals(w.re[q]), load_reals(w.im[q]) * factor};
-            for (unsigned j = 0; j < half; ++j) butterfly(rows[2 * i * half + j][0], rows[(2 * i + 1) * half + j][0], t);
+            for (unsigned j = 0; j < half; ++j) VectorLanes::butterfly(rows[2 * i * half + j][0], rows[(2 * i + 1) * half + j][0], t);
         }
     }
 };
