@@ -14,6 +14,7 @@
 // the stages the pass runs. The data are restored before every batch, so
 // that they stay finite.
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "machine.h"
+#include "transform/create.h"
 #include "transform/plan.h"
 #include "transform/registry.h"
 #include "transform/schedule.h"
@@ -37,7 +39,7 @@ using transform_plan::Schedule;
 
 // The sizes that every kernel runs in passes.
 constexpr unsigned MIN_LOG2 = 8;
-constexpr unsigned MAX_LOG2 = transform_plan::MAX_LOG2_SIZE;
+constexpr unsigned MAX_LOG2 = std::countr_zero(transform_plan::MAX_SIZE);
 
 // A kind of pass: split number `index`, leaf pass number `index`, or the
 // last pass.
@@ -116,7 +118,7 @@ std::vector<double> seconds_per_transform(Complex* data, const std::vector<Compl
     }
     constexpr int BATCH = 8;
     // Fewer rounds for the sizes whose transforms take longer.
-    const int rounds = std::max(5, 400 >> std::max(0, static_cast<int>(plan.log2_size) - 12));
+    const int rounds = std::max(5, 400 >> std::max(0, static_cast<int>(plan.schedule.log2_size) - 12));
     std::vector<double> best(kinds.size() + 1, 1e30);
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t v = 0; v < best.size(); ++v) {
@@ -137,7 +139,7 @@ std::vector<double> seconds_per_transform(Complex* data, const std::vector<Compl
 bool profile(const transform_kernels::Kernel& kernel, unsigned log2_size, double ghz) {
     const std::size_t n = std::size_t{1} << log2_size;
     const std::unique_ptr<fftdemo_plan, void (*)(fftdemo_plan*)> plan(
-        transform_plan::create(kernel, log2_size), transform_plan::destroy);
+        transform_plan::create(kernel, n), transform_plan::destroy);
     if (plan == nullptr) {
         std::fprintf(stderr, "pass_cycles: no memory for the plan of 2^%u points\n", log2_size);
         return false;

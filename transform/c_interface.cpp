@@ -8,7 +8,8 @@
 
 #include "fftdemo.h"
 #include "transform/fft.h"
-#include "transform/execute.h"
+#include "transform/create.h"
+#include "transform/kinds/kind.h"
 #include "transform/plan.h"
 #include "transform/registry.h"
 
@@ -21,12 +22,9 @@ static_assert(FFTDEMO_FORWARD == FFT_FORWARD && FFTDEMO_INVERSE == FFT_INVERSE);
 
 namespace {
 
-// log2 of `size` where it is a power of two from 1 to 2^30; otherwise -1.
-int log2_of_size(std::size_t size) {
-    if (size == 0 || (size & (size - 1)) != 0) return -1;
-    int log2_size = 0;
-    while ((std::size_t{1} << log2_size) != size) ++log2_size;
-    return log2_size <= static_cast<int>(transform_plan::MAX_LOG2_SIZE) ? log2_size : -1;
+// Whether `size` is a size of the 1-D plans: a power of two from 1 to 2^30.
+bool is_plan_size(std::size_t size) {
+    return size != 0 && size <= transform_plan::MAX_SIZE && (size & (size - 1)) == 0;
 }
 
 Complex* as_complex(fftdemo_complex* data) { return reinterpret_cast<Complex*>(data); }
@@ -46,13 +44,6 @@ std::size_t batch_bytes(const void* data, std::size_t count, std::size_t distanc
 
 bool addressable(const fftdemo_complex* data, std::size_t count, std::size_t distance, std::size_t size) {
     return batch_bytes(data, count, distance, size, sizeof(fftdemo_complex)) != 0;
-}
-
-bool is_real(const fftdemo_plan* plan) {
-    return plan->schedule.kind == transform_plan::Kind::Real || plan->schedule.kind == transform_plan::Kind::RealGrid;
-}
-bool is_grid(const fftdemo_plan* plan) {
-    return plan->schedule.kind == transform_plan::Kind::Grid || plan->schedule.kind == transform_plan::Kind::RealGrid;
 }
 
 // Whether a real batch's two sides are sound: neither null, distances at
@@ -77,12 +68,11 @@ bool real_sides_sound(const void* in, std::size_t in_distance, std::size_t in_si
 // A plan of `size` points made by `make` with the chosen kernel, and the
 // status of the attempt; *plan is null on every failure.
 int create_plan(fftdemo_plan** plan, std::size_t size,
-                fftdemo_plan* (*make)(const transform_kernels::Kernel&, unsigned)) {
+                fftdemo_plan* (*make)(const transform_kernels::Kernel&, std::size_t)) {
     if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
     *plan = nullptr;
-    const int log2_size = log2_of_size(size);
-    if (log2_size < 0) return FFTDEMO_ERROR_SIZE;
-    *plan = make(transform_kernels::chosen_kernel(), static_cast<unsigned>(log2_size));
+    if (!is_plan_size(size)) return FFTDEMO_ERROR_SIZE;
+    *plan = make(transform_kernels::chosen_kernel(), size);
     return *plan == nullptr ? FFTDEMO_ERROR_MEMORY : FFTDEMO_OK;
 }
 
@@ -91,20 +81,19 @@ int create_nd(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims, bo
     if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
     *plan = nullptr;
     if (dims == nullptr || rank < 1 || rank > 3) return FFTDEMO_ERROR_ARGUMENT;
-    unsigned log2_dims[3];
-    unsigned log2_size = 0;
+    std::size_t size = 1;
     for (std::size_t a = 0; a < rank; ++a) {
-        const int log2_dim = log2_of_size(dims[a]);
-        if (log2_dim < 0) return FFTDEMO_ERROR_SIZE;
-        log2_dims[a] = static_cast<unsigned>(log2_dim);
-        log2_size += log2_dims[a];
+        // The total, checked dim by dim, so that it cannot overflow.
+        if (!is_plan_size(dims[a]) || dims[a] > transform_plan::MAX_SIZE / size) return FFTDEMO_ERROR_SIZE;
+        size *= dims[a];
     }
-    // The total, a sum of logarithms that cannot overflow.
-    if (log2_size > transform_plan::MAX_LOG2_SIZE) return FFTDEMO_ERROR_SIZE;
     if (rank == 1) return create_plan(plan, dims[0], real ? transform_plan::create_real : transform_plan::create);
-    *plan = transform_plan::create_grid(transform_kernels::chosen_kernel(), static_cast<unsigned>(rank), log2_dims, real);
+    *plan = transform_plan::create_grid(transform_kernels::chosen_kernel(), static_cast<unsigned>(rank), dims, real);
     return *plan == nullptr ? FFTDEMO_ERROR_MEMORY : FFTDEMO_OK;
 }
+
+// The status of an entry's call: false where its memory could not be had.
+int status_of(bool done) { return done ? FFTDEMO_OK : FFTDEMO_ERROR_MEMORY; }
 
 #define FFTDEMO_STRING(x) #x
 #define FFTDEMO_VERSION_STRING(major, minor, patch) \
@@ -135,18 +124,12 @@ std::size_t fftdemo_plan_size(const fftdemo_plan* plan) { return plan == nullptr
 int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, std::size_t count,
                            std::size_t distance, int direction, unsigned threads) {
     if (plan == nullptr || data == nullptr || (direction != FFTDEMO_FORWARD && direction != FFTDEMO_INVERSE) ||
-        is_real(plan)) {
+        plan->kind->transform == nullptr) {
         return FFTDEMO_ERROR_ARGUMENT;
     }
     if (count == 0) return FFTDEMO_OK;
     if (distance < plan->size || !addressable(data, count, distance, plan->size)) return FFTDEMO_ERROR_ARGUMENT;
-    if (is_grid(plan)) {
-        return transform_execute::run_grid(*plan, as_complex(data), count, distance, direction, threads)
-                   ? FFTDEMO_OK
-                   : FFTDEMO_ERROR_MEMORY;
-    }
-    transform_execute::run_many(*plan, as_complex(data), count, distance, direction, threads);
-    return FFTDEMO_OK;
+    return status_of(plan->kind->transform(*plan, as_complex(data), count, distance, direction, threads));
 }
 
 int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction) {
@@ -155,49 +138,36 @@ int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direc
 
 int fftdemo_real_forward_many(const fftdemo_plan* plan, const double* in, std::size_t in_distance,
                               fftdemo_complex* out, std::size_t out_distance, std::size_t count, unsigned threads) {
-    if (plan == nullptr || !is_real(plan)) return FFTDEMO_ERROR_ARGUMENT;
+    if (plan == nullptr || plan->kind->real_forward == nullptr) return FFTDEMO_ERROR_ARGUMENT;
     if (count == 0) return in == nullptr || out == nullptr ? FFTDEMO_ERROR_ARGUMENT : FFTDEMO_OK;
     if (!real_sides_sound(in, in_distance, plan->size, sizeof(double), out, out_distance,
-                          transform_plan::complex_size(*plan), sizeof(fftdemo_complex), count)) {
+                          plan->kind->complex_size(*plan), sizeof(fftdemo_complex), count)) {
         return FFTDEMO_ERROR_ARGUMENT;
     }
-    if (is_grid(plan)) {
-        return transform_execute::run_real_grid_forward(*plan, in, in_distance, as_complex(out), out_distance, count,
-                                                        threads)
-                   ? FFTDEMO_OK
-                   : FFTDEMO_ERROR_MEMORY;
-    }
-    transform_execute::run_real_forward(*plan, in, in_distance, as_complex(out), out_distance, count, threads);
-    return FFTDEMO_OK;
+    return status_of(
+        plan->kind->real_forward(*plan, in, in_distance, as_complex(out), out_distance, count, threads));
 }
 
 int fftdemo_real_inverse_many(const fftdemo_plan* plan, const fftdemo_complex* in, std::size_t in_distance,
                               double* out, std::size_t out_distance, std::size_t count, unsigned threads) {
-    if (plan == nullptr || !is_real(plan)) return FFTDEMO_ERROR_ARGUMENT;
+    if (plan == nullptr || plan->kind->real_inverse == nullptr) return FFTDEMO_ERROR_ARGUMENT;
     if (count == 0) return in == nullptr || out == nullptr ? FFTDEMO_ERROR_ARGUMENT : FFTDEMO_OK;
-    if (!real_sides_sound(in, in_distance, transform_plan::complex_size(*plan), sizeof(fftdemo_complex), out,
+    if (!real_sides_sound(in, in_distance, plan->kind->complex_size(*plan), sizeof(fftdemo_complex), out,
                           out_distance, plan->size, sizeof(double), count)) {
         return FFTDEMO_ERROR_ARGUMENT;
     }
-    if (is_grid(plan)) {
-        return transform_execute::run_real_grid_inverse(*plan, reinterpret_cast<const Complex*>(in), in_distance, out,
-                                                        out_distance, count, threads)
-                   ? FFTDEMO_OK
-                   : FFTDEMO_ERROR_MEMORY;
-    }
-    transform_execute::run_real_inverse(*plan, reinterpret_cast<const Complex*>(in), in_distance, out, out_distance,
-                                        count, threads);
-    return FFTDEMO_OK;
+    return status_of(plan->kind->real_inverse(*plan, reinterpret_cast<const Complex*>(in), in_distance, out,
+                                              out_distance, count, threads));
 }
 
 int fftdemo_real_forward(const fftdemo_plan* plan, const double* in, fftdemo_complex* out) {
     if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
-    return fftdemo_real_forward_many(plan, in, plan->size, out, transform_plan::complex_size(*plan), 1, 1);
+    return fftdemo_real_forward_many(plan, in, plan->size, out, plan->kind->complex_size(*plan), 1, 1);
 }
 
 int fftdemo_real_inverse(const fftdemo_plan* plan, const fftdemo_complex* in, double* out) {
     if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
-    return fftdemo_real_inverse_many(plan, in, transform_plan::complex_size(*plan), out, plan->size, 1, 1);
+    return fftdemo_real_inverse_many(plan, in, plan->kind->complex_size(*plan), out, plan->size, 1, 1);
 }
 
 void fftdemo_to_polar(fftdemo_complex* data, std::size_t count) {

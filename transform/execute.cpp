@@ -26,17 +26,9 @@ void scale(const fftdemo_plan& plan, Complex* data, std::size_t begin, std::size
 
 double reciprocal_of(const fftdemo_plan& plan) { return 1.0 / static_cast<double>(plan.size); }
 
-// Transforms of a batch on the caller's thread, by their kind.
+// Transforms of a batch on the caller's thread.
 void run_batch(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction) {
-    switch (plan.schedule.kind) {
-        case transform_plan::Kind::Complex:
-            plan.batch(plan, data, count, distance, static_cast<double>(direction));
-            break;
-        case transform_plan::Kind::Real:
-        case transform_plan::Kind::Grid:
-        case transform_plan::Kind::RealGrid:
-            return;  // never: these kinds have entries of their own
-    }
+    plan.batch(plan, data, count, distance, static_cast<double>(direction));
     if (direction != FFT_INVERSE) return;
     const double reciprocal = reciprocal_of(plan);
     for (std::size_t k = 0; k < count; ++k) scale(plan, data + k * distance, 0, plan.size, reciprocal);
@@ -83,15 +75,7 @@ void run_shared(const fftdemo_plan& plan, Complex* data, int direction, unsigned
 }  // namespace
 
 void run(const fftdemo_plan& plan, Complex* data, int direction) {
-    switch (plan.schedule.kind) {
-        case transform_plan::Kind::Complex:
-            plan.transform(plan, data, static_cast<double>(direction));
-            break;
-        case transform_plan::Kind::Real:
-        case transform_plan::Kind::Grid:
-        case transform_plan::Kind::RealGrid:
-            return;  // never: these kinds have entries of their own
-    }
+    plan.transform(plan, data, static_cast<double>(direction));
     if (direction == FFT_INVERSE) scale(plan, data, 0, plan.size, reciprocal_of(plan));
 }
 
@@ -101,7 +85,7 @@ void run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::s
     threads = threads_for(threads);
 
     // Fewer transforms than threads, each large: the threads share each one.
-    if (threads > 1 && count < threads && plan.log2_size >= SHARED_TRANSFORM_MIN_LOG2) {
+    if (threads > 1 && count < threads && plan.size >= SHARED_TRANSFORM_MIN_SIZE) {
         for (std::size_t k = 0; k < count; ++k) run_shared(plan, data + k * distance, direction, threads);
         return;
     }
@@ -130,7 +114,7 @@ std::size_t real_chunk(const fftdemo_plan& plan) {
 // Whether the threads share each transform of a batch rather than the batch:
 // fewer transforms than threads, each large.
 bool shares_each(const fftdemo_plan& plan, std::size_t count, unsigned threads) {
-    return threads > 1 && count < threads && plan.half->log2_size >= SHARED_TRANSFORM_MIN_LOG2;
+    return threads > 1 && count < threads && plan.half->size >= SHARED_TRANSFORM_MIN_SIZE;
 }
 
 // Arrays `first` to first + n - 1 forward, on the caller's thread, or one

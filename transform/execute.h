@@ -29,7 +29,7 @@ void run(const fftdemo_plan& plan, Complex* data, int direction);
 void run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
               unsigned threads);
 
-// The real-input transforms of `count` arrays of a real plan (kind Real):
+// The real-input transforms of `count` arrays of a real plan:
 // forward, N reals at in + k * in_distance to N/2 + 1 complex values at
 // out + k * out_distance; inverse, the other way, divided by N. Each array
 // gets the bits of its transform alone, whatever the count and the
@@ -42,8 +42,8 @@ void run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t i
 
 // The transforms of `count` arrays of a grid plan (grid.cpp), each the
 // composition of the 1-D transforms along its axes, with their bits, the
-// threads sharing each array in turn: complex ones in place (kind Grid),
-// and real ones (kind RealGrid) from N reals to complex_size values and
+// threads sharing each array in turn: complex ones in place,
+// and real ones from N reals to their complex side's values and
 // back, out of place, `in` never written, or in place, each row of reals in
 // its row of complex values. False, with nothing touched, where the room
 // for the columns (and for the real inverse out of place, a copy of an
@@ -58,6 +58,6 @@ bool run_real_grid_inverse(const fftdemo_plan& plan, const Complex* in, std::siz
 // One transform is shared among threads from this size up. Below, it fits
 // the level-2 cache of one core, and waking other threads and sharing its
 // passes costs more than it saves.
-constexpr unsigned SHARED_TRANSFORM_MIN_LOG2 = 18;
+constexpr std::size_t SHARED_TRANSFORM_MIN_SIZE = std::size_t{1} << 18;
 
 }  // namespace transform_execute

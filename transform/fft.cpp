@@ -8,6 +8,7 @@
 
 #include "transform/bits.h"
 #include "transform/execute.h"
+#include "transform/create.h"
 #include "transform/plan.h"
 #include "transform/registry.h"
 
@@ -29,15 +30,14 @@ Complex* fft_init_plan(FftPlan* plan, std::uint16_t size, std::int16_t log2_size
     if (plan == nullptr || log2_size < 0 || log2_size > MAX_LOG2_SIZE || size != (1u << log2_size)) {
         return nullptr;
     }
-    const auto width = static_cast<unsigned>(log2_size);
     const transform_kernels::Kernel& kernel = transform_kernels::chosen_kernel();
     // The table starts the memory, so that the caller releases all of it by
     // releasing the table.
-    plan->twiddles = static_cast<Complex*>(std::malloc(transform_plan::memory_bytes(kernel, width)));
+    plan->twiddles = static_cast<Complex*>(std::malloc(transform_plan::memory_bytes(kernel, size)));
     if (plan->twiddles == nullptr) return nullptr;
     plan->size = size;
     plan->log2_size = log2_size;
-    transform_plan::build(plan->twiddles, plan->twiddles, kernel, width);
+    transform_plan::build(plan->twiddles, plan->twiddles, kernel, size);
     return plan->twiddles;
 }
 
@@ -47,8 +47,7 @@ Complex* fft_init(std::uint16_t size, std::int16_t log2_size) {
 
 int fft_with_plan(const FftPlan* plan, Complex* data, int direction) {
     if (plan == nullptr || plan->twiddles == nullptr) return 0;
-    transform_execute::run(transform_plan::plan_after(plan->twiddles, static_cast<unsigned>(plan->log2_size)), data,
-                           direction);
+    transform_execute::run(transform_plan::plan_after(plan->twiddles, plan->size), data, direction);
     return 0;
 }
 

@@ -70,7 +70,7 @@ std::size_t strip_values(const Axis& axis) { return std::min(STRIP, axis.stride)
 // The parts that a column pass is cut into on `threads` threads.
 std::size_t parts_of(const Axis& axis, unsigned threads) {
     const std::size_t strips = strips_of(axis);
-    const bool worth_sharing = axis.outer * axis.length * axis.stride * axis.plan->log2_size >= SHARED_BATCH_MIN_WORK;
+    const bool worth_sharing = axis.outer * axis.stride * work_of(axis.length) >= SHARED_BATCH_MIN_WORK;
     return threads > 1 && worth_sharing ? std::min<std::size_t>(strips, PARTS_PER_THREAD * threads) : 1;
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The schedule: what a plan runs, as data. It names the kind of transform,
-// and, for a transform in passes over memory, which passes run, how many
-// stages each takes and on which groups. The plan makes it once, for its
-// size and its kernel's lanes; the kernel walks it with its own pass bodies,
-// and the execute layer reads it to share the passes among threads.
+// The schedule: what a plan of a power of two runs, as data: for a transform
+// in passes over memory, which passes run, how many stages each takes and on
+// which groups. The plan makes it once, for its size and its kernel's lanes;
+// the kernel walks it with its own pass bodies, and the execute layer reads
+// it to share the passes among threads.
 //
 // Stage s of an N-point transform has 2^s groups; group g pairs element
 // 2g*half + j with (2g+1)*half + j, for j below half = N / 2^(s+1), and uses
@@ -26,18 +26,11 @@
 // can be divided.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace transform_plan {
-
-// The kinds of transform a plan runs. A kind is a body in every kernel
-// (kernel.h) and an entry in the execute layer (execute.cpp).
-enum class Kind : std::uint8_t {
-    Complex,  // the complex transform in place, of contiguous values
-    Real,     // the real-input transform: a complex one of half the size, and the split step
-    Grid,     // the complex transform of a 2-D or 3-D array: the 1-D one along each axis
-    RealGrid, // the real-input transform of one: the real one along the last axis, complex ones along the others
-};
 
 // What a pass runs on each of its groups.
 enum class PassBody : std::uint8_t {
@@ -61,7 +54,6 @@ constexpr unsigned MAX_SPLITS = 12;
 constexpr unsigned MAX_LEAF_PASSES = 8;
 
 struct Schedule {
-    Kind kind;
     unsigned log2_size;
     unsigned split_count;
     Pass splits[MAX_SPLITS];
@@ -81,13 +73,13 @@ constexpr unsigned RADIX8_MIN_LOG2 = 12;
 // wherever what is left can still end in pairs of stages.
 constexpr unsigned RADIX8_LEAF_LOG2 = 8;
 
-// The schedule of the complex transform of 2^log2_size values in passes,
-// for lanes of `width` values whose last pass takes `last_stages` stages
-// (0 where the lanes are one value wide). log2_size is at least
-// 2 * last_stages.
-constexpr Schedule make_schedule(unsigned log2_size, unsigned width, unsigned last_stages) {
+// The schedule of the complex transform of `size` values, a power of two, in
+// passes, for lanes of `width` values whose last pass takes `last_stages`
+// stages (0 where the lanes are one value wide). The size is at least
+// 2^(2 * last_stages).
+constexpr Schedule make_schedule(std::size_t size, unsigned width, unsigned last_stages) {
     Schedule schedule{};
-    schedule.kind = Kind::Complex;
+    const auto log2_size = static_cast<unsigned>(std::countr_zero(size));
     schedule.log2_size = log2_size;
     bool first = true;
     auto split = [&](PassBody body, unsigned stages, unsigned k) {
@@ -159,7 +151,7 @@ constexpr bool every_schedule_runs_every_stage_once() {
     constexpr struct { unsigned width, last_stages; } LANES[] = {{1, 0}, {2, 2}, {4, 2}, {8, 3}};
     for (const auto& lanes : LANES) {
         for (unsigned log2_size = 2 * lanes.last_stages + 1; log2_size <= 30; ++log2_size) {
-            const Schedule schedule = make_schedule(log2_size, lanes.width, lanes.last_stages);
+            const Schedule schedule = make_schedule(std::size_t{1} << log2_size, lanes.width, lanes.last_stages);
             if (!runs_every_stage_once(schedule) || schedule.last_stages != lanes.last_stages) return false;
         }
     }

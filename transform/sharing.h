@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 
 #include "transform/plan.h"
@@ -21,6 +22,10 @@ constexpr std::size_t PARTS_PER_THREAD = 4;
 // thread: its data sit in the caller's caches, and the other threads fetch
 // them more slowly than the caller transforms them.
 constexpr std::size_t SHARED_BATCH_MIN_WORK = std::size_t{1} << 18;
+
+// The work of one transform of `size` points: values times stages, the
+// stages those of a power of two near it.
+inline std::size_t work_of(std::size_t size) { return size * static_cast<std::size_t>(std::bit_width(size) - 1); }
 
 // The threads a call runs on: 0 is one per processor, and never more than
 // the pool runs, so that the work is never cut for threads it will not run.
@@ -39,7 +44,7 @@ inline std::size_t part_begin(std::size_t count, std::size_t parts, std::size_t 
 // to share. `threads` is 1 or more, and at most the pool's.
 template <class F>
 void for_each_part_of(const fftdemo_plan& plan, std::size_t count, unsigned threads, const F& f) {
-    const bool worth_sharing = plan.log2_size > 0 && count * plan.size >= SHARED_BATCH_MIN_WORK / plan.log2_size;
+    const bool worth_sharing = count * work_of(plan.size) >= SHARED_BATCH_MIN_WORK;
     const std::size_t parts =
         threads > 1 && count > 1 && worth_sharing ? std::min<std::size_t>(count, PARTS_PER_THREAD * threads) : 1;
     if (parts == 1) {

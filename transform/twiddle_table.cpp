@@ -3,6 +3,7 @@
 // angle, the engine's own (cosine_sine.h), the same bits on every platform.
 #include "transform/twiddle_table.h"
 
+#include <bit>
 #include <cstdint>
 
 #include "transform/bits.h"
@@ -11,17 +12,17 @@
 
 namespace transform_table {
 
-Complex twiddle(std::size_t r, unsigned log2_size) {
-    const auto size = static_cast<double>(std::size_t{1} << log2_size);
-    const double theta = (static_cast<double>(r) * transform_constants::TWO_PI) / size;
+Complex twiddle(std::size_t r, std::size_t size) {
+    const double theta = (static_cast<double>(r) * transform_constants::TWO_PI) / static_cast<double>(size);
     return transform_trig::cosine_sine(theta);
 }
 
-void fill_table(Complex* table, unsigned log2_size) {
-    const std::size_t entries = (std::size_t{1} << log2_size) / 2;
+void fill_table(Complex* table, std::size_t size) {
+    const auto log2_size = static_cast<unsigned>(std::countr_zero(size));
+    const std::size_t entries = size / 2;
     for (std::size_t g = 0; g < entries; ++g) {
         // Entry g is index 2g's reversal over all log2_size bits.
-        table[g] = twiddle(transform_bits::reverse_bits(static_cast<std::uint32_t>(2 * g), log2_size), log2_size);
+        table[g] = twiddle(transform_bits::reverse_bits(static_cast<std::uint32_t>(2 * g), log2_size), size);
     }
 }
 

@@ -112,7 +112,7 @@ void expect_filled(const fftdemo_plan& plan, std::size_t asked, bool guard_intac
             << what << ": the table's double at byte " << offset << " was not written";
     }
     const auto* extra = static_cast<const unsigned char*>(plan.extra);
-    const std::size_t extra_bytes = plan.kernel->extra_bytes(plan.log2_size);
+    const std::size_t extra_bytes = plan.kernel->extra_bytes(plan.size);
     for (std::size_t offset = 0; offset < extra_bytes; offset += sizeof(double)) {
         ASSERT_FALSE(holds_the_pattern(extra + offset, sizeof(double)))
             << what << ": the kernel's double at byte " << offset << " was not written";
@@ -126,7 +126,7 @@ TEST(TwiddleTable, FillsItsBlockAtEverySize) {
         GuardedAllocations guarded;
         ASSERT_NE(fft_init_plan(&plan, static_cast<std::uint16_t>(n), static_cast<std::int16_t>(log2_size)), nullptr);
         const std::unique_ptr<Complex, decltype(&std::free)> table(plan.twiddles, &std::free);
-        const fftdemo_plan& built = transform_plan::plan_after(plan.twiddles, static_cast<unsigned>(log2_size));
+        const fftdemo_plan& built = transform_plan::plan_after(plan.twiddles, n);
         EXPECT_EQ(built.table, plan.twiddles);
         expect_filled(built, guarded.last_size(), guarded.guard_intact());
     }
@@ -178,14 +178,14 @@ TEST(CPlan, OfTheLargestSizeIsAttempted) {
 // above cannot tell from one.)
 TEST(CPlan, TheLargestSizeHasItsBytesAndTheNextNone) {
     for (const Kernel* kernel : transform_kernels::all_kernels()) {
-        const std::size_t bytes = transform_plan::memory_bytes(*kernel, 30);
+        const std::size_t bytes = transform_plan::memory_bytes(*kernel, std::size_t{1} << 30);
         if constexpr (sizeof(std::size_t) >= 8) {
             EXPECT_GT(bytes, std::size_t{1} << 33) << kernel->name;
             EXPECT_LE(bytes, 24 * (std::size_t{1} << 30) + 512) << kernel->name;
         } else {
             EXPECT_EQ(bytes, 0u) << kernel->name;
         }
-        EXPECT_EQ(transform_plan::memory_bytes(*kernel, 31), 0u) << kernel->name;
+        EXPECT_EQ(transform_plan::memory_bytes(*kernel, std::size_t{1} << 31), 0u) << kernel->name;
     }
 }
 

@@ -3,6 +3,7 @@
 // array's result against the same array transformed alone on one thread,
 // bit for bit, for every thread count, batch count, distance and start; with
 // every kernel; and the refusals, which touch nothing.
+#include <bit>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +19,10 @@
 #include "transform/execute.h"
 
 namespace {
+
+// One transform is shared among threads from this size up.
+constexpr unsigned SHARED_TRANSFORM_MIN_LOG2 = std::countr_zero(transform_execute::SHARED_TRANSFORM_MIN_SIZE);
+
 
 // One batch: `count` arrays of `size` values, `distance` apart, from
 // `offset` values into a buffer; the gaps between them hold values of
@@ -79,7 +84,7 @@ TEST_P(EveryThreadCount, EachArrayGetsTheBitsOfItsTransformAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EveryThreadCount, testing::Values(0u, 1u, 2u, 3u, 4u, 5u, 7u, 12u, 15u, 17u,
-                                                                    transform_execute::SHARED_TRANSFORM_MIN_LOG2),
+                                                                    SHARED_TRANSFORM_MIN_LOG2),
                          [](const auto& info) { return "log2_" + std::to_string(info.param); });
 
 // One large transform alone: 0 threads, one per processor, and more threads
@@ -103,7 +108,7 @@ TEST(OneTransform, EveryThreadCountGivesTheSameBits) {
 // against the same kernel's transform alone.
 TEST(EveryKernel, BatchesAndThreadsGiveTheBitsOfTheTransformAlone) {
     for (const Kernel* kernel : runnable_kernels()) {
-        for (unsigned log2_size : {1u, 2u, 3u, 4u, 6u, transform_execute::SHARED_TRANSFORM_MIN_LOG2}) {
+        for (unsigned log2_size : {1u, 2u, 3u, 4u, 6u, SHARED_TRANSFORM_MIN_LOG2}) {
             const std::size_t n = std::size_t{1} << log2_size;
             const KernelPlan plan = kernel_plan(*kernel, log2_size);
             ASSERT_NE(plan, nullptr);

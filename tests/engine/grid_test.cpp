@@ -27,9 +27,7 @@
 namespace {
 
 KernelPlan grid_plan(const Kernel& kernel, const Dims& dims, bool real) {
-    unsigned log2_dims[3];
-    for (std::size_t a = 0; a < dims.size(); ++a) log2_dims[a] = log2_of(dims[a]);
-    return KernelPlan(transform_plan::create_grid(kernel, static_cast<unsigned>(dims.size()), log2_dims, real));
+    return KernelPlan(transform_plan::create_grid(kernel, static_cast<unsigned>(dims.size()), dims.data(), real));
 }
 
 std::string name_of(const Dims& dims) {

@@ -84,7 +84,7 @@ TEST_P(EveryRealSize, EveryKernelBatchAndThreadCountGivesTheDefinitionsBits) {
         // The special values at the sizes that run in the caches.
         if (kind != Input::Random && log2_size > 14) continue;
         for (const Kernel* kernel : runnable_kernels()) {
-            const RealPlan plan(transform_plan::create_real(*kernel, log2_size));
+            const RealPlan plan(transform_plan::create_real(*kernel, std::size_t{1} << log2_size));
             ASSERT_NE(plan, nullptr);
             for (std::size_t count : {std::size_t{1}, std::size_t{5}}) {
                 if (count * n > (std::size_t{1} << 20)) continue;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "transform/create.h"
 #include "transform/plan.h"
 #include "transform/registry.h"
 
@@ -37,5 +38,5 @@ using KernelPlan = std::unique_ptr<fftdemo_plan, KernelPlanDeleter>;
 // The plan of 2^log2_size points with `kernel`; null where its memory cannot
 // be had.
 inline KernelPlan kernel_plan(const Kernel& kernel, unsigned log2_size) {
-    return KernelPlan(transform_plan::create(kernel, log2_size));
+    return KernelPlan(transform_plan::create(kernel, std::size_t{1} << log2_size));
 }

@@ -48,7 +48,7 @@ inline std::vector<Complex> make_input(Input kind, std::size_t n, unsigned seed)
 
 // The engine's table of 2^log2_size points.
 inline std::vector<Complex> table_of(unsigned log2_size) {
-    std::vector<Complex> table(transform_table::entry_count(log2_size));
-    transform_table::fill_table(table.data(), log2_size);
+    std::vector<Complex> table(transform_table::entry_count(std::size_t{1} << log2_size));
+    transform_table::fill_table(table.data(), std::size_t{1} << log2_size);
     return table;
 }

@@ -10,10 +10,9 @@
 // starts a thread: the execute layer shares the work, and divides the
 // inverse by N where it chooses, with the kernel's `scale`.
 //
-// Each kind of transform of the schedule (schedule.h) is a body here and an
-// entry of the execute layer. The complex kind's bodies are below; the real
-// kind runs the complex kind at half the size, and its split step
-// (split_lanes.h) in the kernel's own vectors.
+// The transforms of powers of two are the bodies below; the real transform
+// runs them at half the size, and its split step (split_lanes.h) in the
+// kernel's own vectors.
 #pragma once
 
 #include <cstddef>
@@ -42,17 +41,18 @@ struct Kernel {
     unsigned width;
     unsigned last_stages;
 
-    // Its own bytes of a plan, the twiddles that its last pass reads in lane
-    // order, and how it fills them from the table.
-    std::size_t (*extra_bytes)(unsigned log2_size);
-    void (*fill_extra)(const Complex* table, unsigned log2_size, void* extra);
+    // Its own bytes of a plan of `size` points, a power of two, the twiddles
+    // that its last pass reads in lane order, and how it fills them from the
+    // table.
+    std::size_t (*extra_bytes)(std::size_t size);
+    void (*fill_extra)(const Complex* table, std::size_t size, void* extra);
 
-    // The complex kind, unscaled, the sine of every twiddle multiplied by
-    // sine_factor (the direction):
-    // - the code of one transform of 2^log2_size values, stages and
-    //   reordering, and of a batch of them, which the plan keeps;
-    transform_plan::Transform (*transform_for)(unsigned log2_size);
-    transform_plan::Batch (*batch_for)(unsigned log2_size);
+    // The complex transform of a power of two, unscaled, the sine of every
+    // twiddle multiplied by sine_factor (the direction):
+    // - the code of one transform of `size` values, stages and reordering,
+    //   and of a batch of them, which the plan keeps;
+    transform_plan::Transform (*transform_for)(std::size_t size);
+    transform_plan::Batch (*batch_for)(std::size_t size);
     // - and the parts of one transform in passes: columns `begin` to `end`
     //   of split number `level` on its block number `block`;
     void (*split_columns)(const fftdemo_plan& plan, Complex* data, unsigned level, std::size_t block,

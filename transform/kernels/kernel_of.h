@@ -117,15 +117,15 @@ constexpr auto CODE = []<unsigned... LOG2>(std::integer_sequence<unsigned, LOG2.
         std::array<Batch, sizeof...(LOG2)> batches;
     } code{{transform_for<L, Narrow, LOG2>()...}, {batch_for<L, Across, Narrow, LOG2>()...}};
     return code;
-}(std::make_integer_sequence<unsigned, transform_plan::MAX_LOG2_SIZE + 1>{});
+}(std::make_integer_sequence<unsigned, std::countr_zero(transform_plan::MAX_SIZE) + 1>{});
 
 template <Lanes L, class Across, Lanes Narrow>
-Transform transform_of(unsigned log2_size) {
-    return CODE<L, Across, Narrow>.transforms[log2_size];
+Transform transform_of(std::size_t size) {
+    return CODE<L, Across, Narrow>.transforms[std::countr_zero(size)];
 }
 template <Lanes L, class Across, Lanes Narrow>
-Batch batch_of(unsigned log2_size) {
-    return CODE<L, Across, Narrow>.batches[log2_size];
+Batch batch_of(std::size_t size) {
+    return CODE<L, Across, Narrow>.batches[std::countr_zero(size)];
 }
 
 // The lanes' own bytes of a plan: their last pass's twiddles, one set for
@@ -150,12 +150,14 @@ void fill_extra_of(const Complex* table, unsigned log2_size, void* extra) {
 
 // Those of the lanes that run the size.
 template <Lanes L, Lanes Narrow>
-std::size_t extra_bytes(unsigned log2_size) {
+std::size_t extra_bytes(std::size_t size) {
+    const auto log2_size = static_cast<unsigned>(std::countr_zero(size));
     return runs_narrow<Narrow>(log2_size) ? extra_bytes_of<Narrow>(log2_size) : extra_bytes_of<L>(log2_size);
 }
 
 template <Lanes L, Lanes Narrow>
-void fill_extra(const Complex* table, unsigned log2_size, void* extra) {
+void fill_extra(const Complex* table, std::size_t size, void* extra) {
+    const auto log2_size = static_cast<unsigned>(std::countr_zero(size));
     if (runs_narrow<Narrow>(log2_size)) {
         fill_extra_of<Narrow>(table, log2_size, extra);
     } else {

@@ -43,9 +43,9 @@ void last_pass(const fftdemo_plan& plan, Complex* data, const typename L::Factor
                std::size_t parts) {
     if constexpr (L::WIDTH > 1) {
         const LastPass<L> pass(static_cast<const typename L::LastTwiddles*>(plan.extra), factor);
-        pass.run(data, plan.log2_size, part, parts);
+        pass.run(data, plan.schedule.log2_size, part, parts);
     } else {
-        transform_kernels::reorder(data, plan.log2_size, part, parts);
+        transform_kernels::reorder(data, plan.schedule.log2_size, part, parts);
     }
 }
 

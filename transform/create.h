@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// Making plans (plan.h) and releasing them. Each plan is made for one size
+// and one kernel, and gets the kind (kinds/kind.h) that runs it.
+#pragma once
+
+#include <cstddef>
+
+#include "transform/ground.h"
+#include "transform/plan.h"
+
+namespace transform_plan {
+
+// The bytes of the memory of the complex plan of `size` points, a power of
+// two, with `kernel`, from the table's start; 0 where they do not fit a
+// size_t or the size is above MAX_SIZE.
+std::size_t memory_bytes(const transform_kernels::Kernel& kernel, std::size_t size);
+
+// Builds that plan in `memory`, whose table starts at `table` (at least
+// memory_bytes from there): the table, the plan, the kernel's bytes.
+fftdemo_plan* build(void* memory, Complex* table, const transform_kernels::Kernel& kernel, std::size_t size);
+
+// The complex plan of `size` points, a power of two, of the heap, with the
+// table on a cache line of its own; null where the memory cannot be had.
+fftdemo_plan* create(const transform_kernels::Kernel& kernel, std::size_t size);
+
+// The real plan of `size` points, a power of two, with `kernel`: its memory
+// and that of its complex plan of half the size; null where the memory
+// cannot be had.
+fftdemo_plan* create_real(const transform_kernels::Kernel& kernel, std::size_t size);
+
+// A grid plan of `rank` (2 or 3) axes of dims[a] points each, powers of two
+// whose product is at most MAX_SIZE, complex or with real input, its 1-D
+// plans with `kernel`; null where the memory cannot be had.
+fftdemo_plan* create_grid(const transform_kernels::Kernel& kernel, unsigned rank, const std::size_t* dims, bool real);
+
+// Releases a plan of create, create_real or create_grid, and the plans it runs.
+void destroy(fftdemo_plan* plan);
+
+}  // namespace transform_plan

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The kinds of plan, as one table of entries: each kind is a file of this
+// directory, which says what its plans run. The C interface calls an entry
+// of the plan's kind; an entry that a kind lacks is null, and the call is
+// refused as an argument of the wrong kind.
+//
+// Each array of a call gets the bits of its transform alone, whatever the
+// count and the threads. The distances are at least the sizes of their
+// sides, every byte of a batch can be addressed, and the two sides of a real
+// call do not overlap unless they are in place (c_interface.cpp checks it
+// all before it calls an entry). An entry returns false, with the data
+// untouched, where the memory it needs cannot be had.
+#pragma once
+
+#include <cstddef>
+
+#include "transform/ground.h"
+#include "transform/plan.h"
+
+namespace transform_kinds {
+
+struct Kind {
+    // The complex transforms of `count` arrays in place, the k-th at data +
+    // k * distance, on up to `threads` threads (0: one per processor).
+    bool (*transform)(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+                      unsigned threads);
+    // The real-input transforms: forward, `size` reals at in + k *
+    // in_distance to complex_size values at out + k * out_distance; inverse,
+    // the other way, divided by N.
+    bool (*real_forward)(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
+                         std::size_t out_distance, std::size_t count, unsigned threads);
+    bool (*real_inverse)(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
+                         std::size_t out_distance, std::size_t count, unsigned threads);
+    // The complex values of one array: `size` for a complex kind, and for a
+    // real one those of its complex side.
+    std::size_t (*complex_size)(const fftdemo_plan& plan);
+};
+
+// The kinds, each defined in the file of its name.
+extern const Kind POWER_OF_TWO;  // complex, 1-D, of 2^k points: passes of radix-2 stages
+extern const Kind REAL;          // real input, 1-D: a complex transform of half the size, and the split step
+extern const Kind GRID;          // complex, 2-D or 3-D: the 1-D transform along each axis
+extern const Kind REAL_GRID;     // real input, 2-D or 3-D: the real one along the last axis, complex ones along the others
+
+}  // namespace transform_kinds
