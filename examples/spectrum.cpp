@@ -25,9 +25,9 @@ int main() {
     plan.real_inverse(spectrum, back);
 
     try {
-        fftdemo::plan::complex(100);
+        fftdemo::plan::complex(0);
     } catch (const fftdemo::error& e) {
-        std::printf("100 points: %s (status %d)\n", e.what(), e.status());
+        std::printf("0 points: %s (status %d)\n", e.what(), e.status());
     }
 
     bool right = std::abs(spectrum[5] - 32.0) < 1e-12;

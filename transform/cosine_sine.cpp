@@ -138,6 +138,15 @@ struct Reduced {
     DD u;
 };
 
+// The same of θ = hi + lo in double-double, 0 ≤ θ ≤ π/4.
+Reduced reduce(DD theta) {
+    const int j = static_cast<int>(theta.hi * STEPS_PER_RADIAN + 0.5);
+    const double jd = j;
+    const DD s = two_sum(theta.hi, -(jd * STEP_1));
+    const DD t = two_sum(s.hi, -(jd * STEP_2));
+    return {j, two_sum(t.hi, ((t.lo + s.lo) + theta.lo) - jd * STEP_3)};
+}
+
 Reduced reduce(double theta) {
     const int j = static_cast<int>(theta * STEPS_PER_RADIAN + 0.5);
     const double jd = j;
@@ -197,22 +206,8 @@ Pair accurate(const Reduced& r) {
 
 double magnitude(double x) { return x < 0 ? -x : x; }
 
-}  // namespace
-
-Complex accurate_cosine_sine(double theta) {
-    const Pair p = accurate(reduce(theta));
-    return {p.cos.hi + p.cos.lo, p.sin.hi + p.sin.lo};
-}
-
-bool quick_path_decides(double theta) {
-    const Quick q = quick(reduce(theta));
-    double c = 0, s = 0;
-    return rounds_alike(q.cos, magnitude(q.cos.hi) * QUICK_BOUND, c) &&
-           rounds_alike(q.sin, magnitude(q.sin.hi) * QUICK_BOUND, s);
-}
-
-Complex cosine_sine(double theta) {
-    const Reduced r = reduce(theta);
+// Each correctly rounded, from the reduced angle.
+Complex rounded(const Reduced& r) {
     const Quick q = quick(r);
     Complex result{};
     if (rounds_alike(q.cos, magnitude(q.cos.hi) * QUICK_BOUND, result.re) &&
@@ -225,6 +220,56 @@ Complex cosine_sine(double theta) {
     rounds_alike(p.cos, magnitude(p.cos.hi) * ACCURATE_BOUND, result.re);
     rounds_alike(p.sin, magnitude(p.sin.hi) * ACCURATE_BOUND, result.im);
     return result;
+}
+
+double without_negative_zero(double x) { return x == 0 ? 0.0 : x; }
+
+}  // namespace
+
+Complex cosine_sine(double theta) { return rounded(reduce(theta)); }
+
+Complex turn_cosine_sine(std::uint64_t r, std::uint64_t n) {
+    // r/n of a turn is quadrant q and rest/n of a quarter turn; past half of
+    // it, the rest of the quarter from the other side, cosine and sine
+    // exchanged.
+    const std::uint64_t quarters = 4 * (r % n);
+    const std::uint64_t quadrant = quarters / n;
+    std::uint64_t rest = quarters % n;
+    const bool exchanged = 2 * rest > n;
+    if (exchanged) rest = n - rest;
+    // rest/n · π/2 ≤ π/4 in double-double: rest·π exactly in parts, divided
+    // by n, halved exactly.
+    const auto k = static_cast<double>(rest);
+    const DD product = add(two_product(PI_HI, k), two_product(PI_LO, k));
+    const DD angle = divide(product, static_cast<double>(n));
+    Complex c = rounded(reduce(DD{angle.hi / 2, angle.lo / 2}));
+    if (exchanged) c = {c.im, c.re};
+    switch (quadrant) {
+        case 1:
+            c = {-c.im, c.re};
+            break;
+        case 2:
+            c = {-c.re, -c.im};
+            break;
+        case 3:
+            c = {c.im, -c.re};
+            break;
+        default:
+            break;
+    }
+    return {without_negative_zero(c.re), without_negative_zero(c.im)};
+}
+
+Complex accurate_cosine_sine(double theta) {
+    const Pair p = accurate(reduce(theta));
+    return {p.cos.hi + p.cos.lo, p.sin.hi + p.sin.lo};
+}
+
+bool quick_path_decides(double theta) {
+    const Quick q = quick(reduce(theta));
+    double c = 0, s = 0;
+    return rounds_alike(q.cos, magnitude(q.cos.hi) * QUICK_BOUND, c) &&
+           rounds_alike(q.sin, magnitude(q.sin.hi) * QUICK_BOUND, s);
 }
 
 }  // namespace transform_trig

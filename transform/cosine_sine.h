@@ -15,12 +15,21 @@
 // multiplication, none fused, so the bits are the same everywhere.
 #pragma once
 
+#include <cstdint>
+
 #include "transform/ground.h"
 
 namespace transform_trig {
 
 // (cos θ, sin θ), each correctly rounded, for 0 ≤ θ ≤ π.
 Complex cosine_sine(double theta);
+
+// The cosine and sine of the exact angle 2π·r/n, r/n of a turn, each
+// correctly rounded, for n from 1 to 2^32: the angle is brought to the
+// first eighth of a turn in integers, exactly, and taken there in
+// double-double, so that the quarter turns are exact and the eighths the
+// same value twice. An exact zero is +0.
+Complex turn_cosine_sine(std::uint64_t r, std::uint64_t n);
 
 // Whether the quick path alone decided both of θ's roundings: for the
 // tests, which check that the accurate path agrees where it need not run.

@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 
+#include "transform/factors.h"
 #include "transform/kernels/kernel.h"
 #include "transform/kinds/kind.h"
 #include "transform/twiddle_table.h"
@@ -65,13 +66,24 @@ fftdemo_plan* build(void* memory, Complex* table, const transform_kernels::Kerne
     return plan;
 }
 
-fftdemo_plan* create(const transform_kernels::Kernel& kernel, std::size_t size) {
+namespace {
+
+fftdemo_plan* create_power_of_two(const transform_kernels::Kernel& kernel, std::size_t size) {
     const std::size_t bytes = memory_bytes(kernel, size);
     if (bytes == 0 || bytes > MOST - LINE) return nullptr;
     void* const memory = std::malloc(bytes + LINE);
     if (memory == nullptr) return nullptr;
     const auto table_at = (reinterpret_cast<std::uintptr_t>(memory) + LINE - 1) & ~std::uintptr_t{LINE - 1};
     return build(memory, reinterpret_cast<Complex*>(table_at), kernel, size);
+}
+
+}  // namespace
+
+fftdemo_plan* create(const transform_kernels::Kernel& kernel, std::size_t size) {
+    if (size == 0 || size > MAX_SIZE) return nullptr;
+    if (std::has_single_bit(size)) return create_power_of_two(kernel, size);
+    if (transform_factors::factors_of(size).count != 0) return transform_kinds::create_mixed_radix(kernel, size);
+    return transform_kinds::create_bluestein(kernel, size);
 }
 
 fftdemo_plan* create_real(const transform_kernels::Kernel& kernel, std::size_t size) {

@@ -19,8 +19,10 @@ std::size_t memory_bytes(const transform_kernels::Kernel& kernel, std::size_t si
 // memory_bytes from there): the table, the plan, the kernel's bytes.
 fftdemo_plan* build(void* memory, Complex* table, const transform_kernels::Kernel& kernel, std::size_t size);
 
-// The complex plan of `size` points, a power of two, of the heap, with the
-// table on a cache line of its own; null where the memory cannot be had.
+// The complex plan of `size` points, from 1 to MAX_SIZE, of the heap; null
+// where the memory cannot be had. Its kind follows from the size alone: a
+// power of two (its table on a cache line of its own), a size whose prime
+// factors are all radices of factors.h, or any other.
 fftdemo_plan* create(const transform_kernels::Kernel& kernel, std::size_t size);
 
 // The real plan of `size` points, a power of two, with `kernel`: its memory
@@ -37,3 +39,12 @@ fftdemo_plan* create_grid(const transform_kernels::Kernel& kernel, unsigned rank
 void destroy(fftdemo_plan* plan);
 
 }  // namespace transform_plan
+
+namespace transform_kinds {
+
+// The plans of the two kinds of sizes that are not powers of two, each made
+// in its kind's file; null where the memory cannot be had.
+fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::size_t size);
+fftdemo_plan* create_bluestein(const transform_kernels::Kernel& kernel, std::size_t size);
+
+}  // namespace transform_kinds

@@ -35,6 +35,22 @@ using Transform = void (*)(const fftdemo_plan& plan, Complex* data, double sine_
 using Batch = void (*)(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance,
                        double sine_factor);
 
+// One stage of a mixed-radix plan (kinds/mixed_radix.cpp): of the
+// sub-transforms of `length` points, `stride` of them side by side, the
+// butterflies of `radix` points, from one array to the other.
+struct FactorStage;
+using StageCode = void (*)(const FactorStage& stage, const Complex* from, Complex* to, double sine_factor);
+struct FactorStage {
+    unsigned radix;
+    std::size_t length, stride;
+    // (radix - 1) twiddles for each j below length / radix: entry
+    // j * (radix - 1) + t - 1 is the cosine and sine of j·t/length of a turn.
+    const Complex* twiddles;
+    // The radix's roots: entry k is the cosine and sine of k/radix of a turn.
+    const Complex* roots;
+    StageCode code;  // the kernel's code for the radix (kernel.h)
+};
+
 // The largest transform, 2^30 points.
 constexpr std::size_t MAX_SIZE = std::size_t{1} << 30;
 
@@ -59,6 +75,17 @@ struct fftdemo_plan {
     // (kernels/split_lanes.h); null for one point.
     const fftdemo_plan* half;
     const Complex* split;
+
+    // A mixed-radix plan: its stages, in the order they run.
+    unsigned stage_count;
+    const transform_plan::FactorStage* stages;
+
+    // A chirp plan of N points: the complex plan of the padded size M, a
+    // power of two of at least 2N - 1, the chirp's N values, and the
+    // spectrum of its filter, M values.
+    const fftdemo_plan* padded;
+    const Complex* chirp;
+    const Complex* spectrum;
 
     // A grid plan of rank 2 or 3: its dims, row-major, the last varying
     // fastest, and the 1-D plan of each axis (for the last axis of a grid

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
 
 #include "transform/plan.h"
 #include "transform/thread_pool.h"
@@ -57,5 +60,26 @@ void for_each_part_of(const fftdemo_plan& plan, std::size_t count, unsigned thre
     });
 }
 
+// The same for the kinds whose transforms need room of their own: each part
+// gets `room` values of the heap, and the parts are one a thread at most, so
+// that the room is `room` values a thread. False, with nothing done, where
+// the room cannot be had.
+template <class F>
+bool for_each_part_with_room(std::size_t size, std::size_t count, unsigned threads, std::size_t room, const F& f) {
+    const bool worth_sharing = count * work_of(size) >= SHARED_BATCH_MIN_WORK;
+    const std::size_t parts = threads > 1 && count > 1 && worth_sharing ? std::min<std::size_t>(count, threads) : 1;
+    if (room > PTRDIFF_MAX / sizeof(Complex) / parts) return false;
+    const std::unique_ptr<Complex[]> rooms(new (std::nothrow) Complex[parts * room]);
+    if (rooms == nullptr) return false;
+    if (parts == 1) {
+        f(0, count, rooms.get());
+        return true;
+    }
+    transform_threads::for_each_task(threads, parts, [&](std::size_t part) {
+        const std::size_t first = part_begin(count, parts, part);
+        f(first, part_begin(count, parts, part + 1) - first, rooms.get() + part * room);
+    });
+    return true;
+}
 
 }  // namespace transform_execute

@@ -131,7 +131,7 @@ TEST_P(BadSizes, AreRefusedWithANullPlan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadSizes,
-                         testing::Values(BadSize{"zero", 0}, BadSize{"three", 3}, BadSize{"not_a_power", 96},
+                         testing::Values(BadSize{"zero", 0}, BadSize{"two_to_the_30_and_one", (std::size_t{1} << 30) + 1},
                                          BadSize{"two_to_the_31", std::size_t{1} << 31},
                                          BadSize{"size_max", SIZE_MAX}),
                          ByCaseName{});

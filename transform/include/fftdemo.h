@@ -1,10 +1,14 @@
 /* SPDX-License-Identifier: MIT */
-/* fftdemo's transform engine for C and C++: the in-place radix-2 fast
- * Fourier transform of complex doubles, at every power of two from 1 to 2^30
- * points, and the conversion to polar form.
+/* fftdemo's transform engine for C and C++: the in-place fast Fourier
+ * transform of complex doubles, of every length from 1 to 2^30 points (real
+ * input and grids: every power of two), and the conversion to polar form.
  *
- * Every result is the plain radix-2 loop's bits: the same fixed sequence of
- * IEEE 754 double operations, on every processor and with every kernel.
+ * Every result is the bits of one plain loop, chosen from the length alone:
+ * the radix-2 loop for a power of two, the mixed-radix loop for a length
+ * whose prime factors are all at most 13, and the chirp (Bluestein) loop
+ * over a power of two for any other (docs/design.md shows the three). Each
+ * is the same fixed sequence of IEEE 754 double operations, on every
+ * processor and with every kernel.
  * That holds for every value that is not a NaN, every bit of it; a NaN comes
  * out in the same places, but its sign and payload are the processor's,
  * which IEEE 754 leaves open, and may differ between kernels and
@@ -47,7 +51,7 @@ typedef struct fftdemo_complex {
 
 /* What a call returns: FFTDEMO_OK, or why it did nothing. */
 #define FFTDEMO_OK 0
-#define FFTDEMO_ERROR_SIZE 1     /* the size is not a power of two from 1 to 2^30 */
+#define FFTDEMO_ERROR_SIZE 1     /* a size of 0 or above 2^30, or, for real input and grids, no power of two */
 #define FFTDEMO_ERROR_MEMORY 2   /* the plan's memory could not be allocated */
 #define FFTDEMO_ERROR_ARGUMENT 3 /* a null pointer, a direction other than 1 or -1, or a bad batch */
 
@@ -55,11 +59,15 @@ typedef struct fftdemo_complex {
  * once and never changed after; opaque. */
 typedef struct fftdemo_plan fftdemo_plan;
 
-/* Creates the plan of `size` points, a power of two from 1 to 2^30, and
- * stores it in *plan. Its memory is at most 24 * N + 512 bytes, whatever the
- * kernel: 1.5 times the data's and a little. On failure *plan is set to null and nothing is kept:
- * FFTDEMO_ERROR_SIZE for any other size, FFTDEMO_ERROR_MEMORY when the memory
- * cannot be allocated, FFTDEMO_ERROR_ARGUMENT when `plan` is null. */
+/* Creates the plan of `size` points, any from 1 to 2^30, and stores it in
+ * *plan. Its memory, whatever the kernel, is at most
+ *   24 * N + 512 bytes for a power of two (1.5 times the data's),
+ *   16 * N + 8 KiB where every prime factor of N is at most 13,
+ *   176 * N + 2 KiB for any other N (the chirp's N values and the spectrum
+ *   and plan of the padded size M, a power of two below 4 N).
+ * On failure *plan is set to null and nothing is kept: FFTDEMO_ERROR_SIZE
+ * for a size of 0 or above 2^30, FFTDEMO_ERROR_MEMORY when the memory cannot
+ * be allocated, FFTDEMO_ERROR_ARGUMENT when `plan` is null. */
 FFTDEMO_EXPORT int fftdemo_plan_create(fftdemo_plan** plan, size_t size);
 
 /* Releases a plan; a null plan is nothing to release. */
@@ -70,12 +78,20 @@ FFTDEMO_EXPORT size_t fftdemo_plan_size(const fftdemo_plan* plan);
 
 /* Transforms the N values at `data` in place, in natural order both in and
  * out. FFTDEMO_FORWARD computes X[m] = sum_k x[k] e^(-2 pi i k m / N),
- * unscaled; FFTDEMO_INVERSE uses e^(+2 pi i k m / N) and divides by N. Needs
- * a few KiB of the caller's stack at most, and starts no thread. Uses no
- * heap, but for a large grid plan's columns (below) and, from 2^17 points,
- * 32 KiB for the tiles of the last pass, without which it runs that pass in
- * another order, with the same bits. Returns FFTDEMO_ERROR_ARGUMENT, with
- * the data untouched, for a null plan or data or another direction. */
+ * unscaled; FFTDEMO_INVERSE uses e^(+2 pi i k m / N) and divides by N: for a
+ * power of two, a multiplication by 1/N, which is exact; for any other N,
+ * each part divided by N, one correctly rounded division. Needs a few KiB
+ * of the caller's stack at most, and starts no thread.
+ * The heap: a power of two uses none, but for a large grid plan's columns
+ * (below) and, from 2^17 points, 32 KiB for the tiles of the last pass,
+ * without which it runs that pass in another order, with the same bits. Any
+ * other N allocates room for the call: N values (16 N bytes) where its
+ * prime factors are at most 13, and M values (16 M bytes, M the padded size
+ * above) otherwise, once for each thread that the call runs on, and
+ * releases it before it returns; where that room cannot be had, the call
+ * returns FFTDEMO_ERROR_MEMORY with the data untouched. Returns
+ * FFTDEMO_ERROR_ARGUMENT, with the data untouched, for a null plan or data
+ * or another direction. */
 FFTDEMO_EXPORT int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction);
 
 /* Transforms `count` arrays of N values in place, as fftdemo_transform does
@@ -108,7 +124,8 @@ FFTDEMO_EXPORT int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_comp
  * operations (docs/library.md shows it), on every processor and kernel.
  *
  * fftdemo_plan_create_real creates a real plan of `size` points, a power of
- * two from 1 to 2^30, with the statuses of fftdemo_plan_create; its memory is
+ * two from 1 to 2^30, with the statuses of fftdemo_plan_create
+ * (FFTDEMO_ERROR_SIZE for any other size); its memory is
  * that of the complex plan of N/2 points and 8 N + 512 bytes more.
  * fftdemo_plan_size gives N. A real plan given to fftdemo_transform or
  * fftdemo_transform_many, or a complex plan given to the calls below, is

@@ -94,7 +94,7 @@ inline const fftdemo_complex* c(const std::complex<double>* values) {
 // transform with one at once.
 class plan {
 public:
-    // N complex points, a power of two from 1 to 2^30.
+    // N complex points, any from 1 to 2^30.
     static plan complex(std::size_t size) { return make(size, false); }
     // N real points: N reals to the N/2 + 1 complex values of their spectrum.
     static plan real(std::size_t size) { return make(size, true); }

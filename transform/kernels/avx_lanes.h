@@ -64,8 +64,9 @@ struct AvxLanes : LaneButterfly<AvxLanes> {
 
     // The inverse of load_first's unpacking.
     static void store_last(Complex* p, const Vec& v) {
-        _mm256_storeu_pd(&p[0].re, _mm256_unpacklo_pd(v.re, v.im));
-        _mm256_storeu_pd(&p[2].re, _mm256_unpackhi_pd(v.re, v.im));
+        const __m256d re = opaque(v.re), im = opaque(v.im);
+        _mm256_storeu_pd(&p[0].re, _mm256_unpacklo_pd(re, im));
+        _mm256_storeu_pd(&p[2].re, _mm256_unpackhi_pd(re, im));
     }
 
     static Vec add(const Vec& a, const Vec& b) { return {_mm256_add_pd(a.re, b.re), _mm256_add_pd(a.im, b.im)}; }

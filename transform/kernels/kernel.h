@@ -68,6 +68,12 @@ struct Kernel {
     // Together, splits level by level, then the blocks, then the last pass,
     // they are the same operations as the transform.
 
+    // The mixed-radix transform's stage of each radix of
+    // transform_factors::RADICES on `stride` sub-transforms side by side
+    // (factor_stage.h); null where its lanes do not fill the stride, and
+    // the stage runs one value at a time in the engine's own code.
+    transform_plan::StageCode (*stage_for)(unsigned radix, std::size_t stride);
+
     // The inverse's division by N: `count` values times 1/N.
     void (*scale)(Complex* data, std::size_t count, double reciprocal);
 

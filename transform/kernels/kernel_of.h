@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "transform/kernels/across_lanes.h"
+#include "transform/kernels/factor_stage.h"
 #include "transform/kernels/kernel.h"
 #include "transform/kernels/lanes.h"
 #include "transform/kernels/last_pass.h"
@@ -188,6 +189,7 @@ constexpr transform_kernels::Kernel kernel_of(const char* name, bool (*runs_on)(
             split_columns<L>,
             finish_block<L>,
             last_pass_part<L>,
+            stage_code<L, Narrow>,
             scale_values<SPLIT_WIDTH<L>>,
             SplitLoops<SPLIT_WIDTH<L>>::forward,
             SplitLoops<SPLIT_WIDTH<L>>::inverse};

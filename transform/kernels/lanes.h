@@ -46,6 +46,19 @@ concept Lanes = requires(const Complex* from, Complex* to, typename L::Vec& a, t
     { L::turn(a, factor) } -> std::same_as<typename L::Vec>;
 };
 
+// A value that the compiler must take as it is, so that it joins no
+// operation before with one after. GCC 12 makes a fused vfmaddsub of
+// products whose sums and differences are then interleaved, where AVX-512
+// allows it, whatever -ffp-contract=off says; the stores of the caller's
+// layout interleave through this.
+template <class V>
+[[gnu::always_inline]] inline V opaque(V v) {
+#if defined(__GNUC__) && (defined(__AVX512F__) || defined(__FMA__))
+    __asm__("" : "+v"(v));
+#endif
+    return v;
+}
+
 // The radix-2 butterfly, on the lanes' arithmetic: with t = b * (wr - i*wi),
 // b becomes a - t and a becomes a + t. Every lanes type takes it from here.
 template <class L>

@@ -58,8 +58,9 @@ struct Sse2Lanes : LaneButterfly<Sse2Lanes> {
     }
 
     static void store_last(Complex* p, const Vec& v) {
-        _mm_storeu_pd(&p[0].re, _mm_unpacklo_pd(v.re, v.im));
-        _mm_storeu_pd(&p[1].re, _mm_unpackhi_pd(v.re, v.im));
+        const __m128d re = opaque(v.re), im = opaque(v.im);
+        _mm_storeu_pd(&p[0].re, _mm_unpacklo_pd(re, im));
+        _mm_storeu_pd(&p[1].re, _mm_unpackhi_pd(re, im));
     }
 
     static Vec add(const Vec& a, const Vec& b) { return {_mm_add_pd(a.re, b.re), _mm_add_pd(a.im, b.im)}; }

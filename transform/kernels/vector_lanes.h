@@ -69,8 +69,9 @@ struct VectorLanes : LaneButterfly<VectorLanes<W>> {
 
     // The inverse of load_first: real and imaginary parts side by side.
     [[gnu::always_inline]] static void store_last(Complex* p, const Vec& v) {
-        store_reals(&p[0].re, shuffle(v.re, v.im, INTERLEAVED<0>));
-        store_reals(&p[W / 2].re, shuffle(v.re, v.im, INTERLEAVED<W / 2>));
+        const Reals re = opaque(v.re), im = opaque(v.im);
+        store_reals(&p[0].re, shuffle(re, im, INTERLEAVED<0>));
+        store_reals(&p[W / 2].re, shuffle(re, im, INTERLEAVED<W / 2>));
     }
 
     [[gnu::always_inline]] static Vec add(const Vec& a, const Vec& b) { return {a.re + b.re, a.im + b.im}; }

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// One stage of the mixed-radix transform, on any lanes: the loop that
+// defines its bits (docs/design.md), with `stride` sub-transforms side by
+// side in the lanes. Each butterfly is written once here, on the lanes'
+// arithmetic, for every kernel; a stride that does not fill a kernel's lanes
+// runs on its narrower ones, and one that fills none on one value at a time,
+// with the same operations, in the engine's own code (kinds/mixed_radix.cpp),
+// which no instruction set with fused operations builds.
+//
+// With m = length / radix, for j below m and q below stride:
+//   a[r] = from[q + stride * (j + r * m)]                for r below radix
+//   b    = the butterfly of a
+//   to[q + stride * (radix * j + t)] = b[t] * w(j t / length)
+// where w(f) multiplies by the cosine and minus the sine of f of a turn, the
+// sine times the direction (b[0]'s twiddle is the turn 0, and is multiplied
+// too).
+// This header is included by each kernel's own source file only.
+#pragma once
+
+#include <cstddef>
+
+#include "transform/ground.h"
+#include "transform/kernels/lanes.h"
+#include "transform/plan.h"
+
+namespace {
+
+// The butterflies, with f the direction in every lane.
+// Radix 2: a0 + a1, a0 - a1.
+template <Lanes L>
+[[gnu::always_inline]] inline void radix_2(const typename L::Vec (&a)[2], typename L::Vec (&b)[2]) {
+    b[0] = L::add(a[0], a[1]);
+    b[1] = L::subtract(a[0], a[1]);
+}
+
+// Radix 4: with u0 = a0 + a2, u1 = a0 - a2, u2 = a1 + a3 and u3 = (a1 - a3)
+// turned by -i f: u0 + u2, u1 + u3, u0 - u2, u1 - u3.
+template <Lanes L>
+[[gnu::always_inline]] inline void radix_4(const typename L::Vec (&a)[4], typename L::Vec (&b)[4],
+                                           const typename L::Factor& f) {
+    const typename L::Vec u0 = L::add(a[0], a[2]), u1 = L::subtract(a[0], a[2]);
+    const typename L::Vec u2 = L::add(a[1], a[3]), u3 = L::turn(L::subtract(a[1], a[3]), f);
+    b[0] = L::add(u0, u2);
+    b[1] = L::add(u1, u3);
+    b[2] = L::subtract(u0, u2);
+    b[3] = L::subtract(u1, u3);
+}
+
+// An odd radix P = 2H + 1, with the roots (c_k, s_k) of k/P of a turn: for k
+// from 1 to H, the sums p_k = a_k + a_(P-k) and differences d_k = a_k -
+// a_(P-k); b0 = a0 + p_1 + ... + p_H; and for t from 1 to H, with e = k t
+// mod P,
+//   A_t = a0 + c_e p_1 + ... (k = 1 to H, left to right)
+//   B_t = s_e d_1 + ...      (the same)
+//   b_t = A_t + B_t turned by -i f, b_(P-t) = A_t - B_t turned.
+template <Lanes L, unsigned P>
+[[gnu::always_inline]] inline void odd_radix(const typename L::Vec (&a)[P], typename L::Vec (&b)[P],
+                                             const Complex* roots, const typename L::Factor& f) {
+    static_assert(P % 2 == 1 && P >= 3);
+    constexpr unsigned H = (P - 1) / 2;
+    typename L::Vec sums[H + 1], differences[H + 1];
+    for (unsigned k = 1; k <= H; ++k) {
+        sums[k] = L::add(a[k], a[P - k]);
+        differences[k] = L::subtract(a[k], a[P - k]);
+    }
+    b[0] = a[0];
+    for (unsigned k = 1; k <= H; ++k) b[0] = L::add(b[0], sums[k]);
+    for (unsigned t = 1; t <= H; ++t) {
+        typename L::Vec real_part = a[0];
+        typename L::Vec imaginary_part = L::times(differences[1], L::factor(roots[t % P].im));
+        real_part = L::add(real_part, L::times(sums[1], L::factor(roots[t % P].re)));
+        for (unsigned k = 2; k <= H; ++k) {
+            const Complex& root = roots[k * t % P];
+            real_part = L::add(real_part, L::times(sums[k], L::factor(root.re)));
+            imaginary_part = L::add(imaginary_part, L::times(differences[k], L::factor(root.im)));
+        }
+        const typename L::Vec turned = L::turn(imaginary_part, f);
+        b[t] = L::add(real_part, turned);
+        b[P - t] = L::subtract(real_part, turned);
+    }
+}
+
+template <Lanes L, unsigned P>
+[[gnu::always_inline]] inline void butterfly(const typename L::Vec (&a)[P], typename L::Vec (&b)[P],
+                                             const Complex* roots, const typename L::Factor& f) {
+    if constexpr (P == 2) {
+        radix_2<L>(a, b);
+    } else if constexpr (P == 4) {
+        radix_4<L>(a, b, f);
+    } else {
+        odd_radix<L, P>(a, b, roots, f);
+    }
+}
+
+// The stage on lanes L, whose width divides the stride.
+template <Lanes L, unsigned P>
+void stage_on(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor) {
+    const typename L::Factor f = L::factor(sine_factor);
+    const std::size_t stride = stage.stride, m = stage.length / P;
+    for (std::size_t j = 0; j < m; ++j) {
+        typename L::Twiddle w[P];
+        for (unsigned t = 1; t < P; ++t) w[t] = L::twiddle(stage.twiddles[j * (P - 1) + t - 1], f);
+        w[0] = L::twiddle(Complex{1.0, 0.0}, f);
+        for (std::size_t q = 0; q < stride; q += L::WIDTH) {
+            typename L::Vec a[P], b[P];
+            for (unsigned r = 0; r < P; ++r) a[r] = L::load_first(from + q + stride * (j + r * m));
+            butterfly<L, P>(a, b, stage.roots, f);
+            for (unsigned t = 0; t < P; ++t) L::store_last(to + q + stride * (P * j + t), L::multiply(b[t], w[t]));
+        }
+    }
+}
+
+// The code of lanes L for each radix of transform_factors::RADICES.
+template <Lanes L>
+transform_plan::StageCode stage_on(unsigned radix) {
+    switch (radix) {
+        case 2: return stage_on<L, 2>;
+        case 3: return stage_on<L, 3>;
+        case 4: return stage_on<L, 4>;
+        case 5: return stage_on<L, 5>;
+        case 7: return stage_on<L, 7>;
+        case 11: return stage_on<L, 11>;
+        case 13: return stage_on<L, 13>;
+        default: return nullptr;
+    }
+}
+
+// The code of the widest of the lanes, L or Narrow, whose width divides the
+// stride; null where neither is wider than one value or divides it.
+template <Lanes L, Lanes Narrow>
+transform_plan::StageCode stage_code(unsigned radix, std::size_t stride) {
+    if (L::WIDTH > 1 && stride % L::WIDTH == 0) return stage_on<L>(radix);
+    if (Narrow::WIDTH > 1 && stride % Narrow::WIDTH == 0) return stage_on<Narrow>(radix);
+    return nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// The complex transform of a size whose prime factors are all radices of
+// transform_factors: Stockham's self-sorting mixed-radix transform, one
+// stage a factor in the order of factors.h, between the data and a room of
+// N values, in the kernel's lanes (kernels/factor_stage.h). The inverse runs
+// the same stages with the direction -1, then divides each value by N.
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "transform/cosine_sine.h"
+#include "transform/create.h"
+#include "transform/factors.h"
+#include "transform/kernels/factor_stage.h"
+#include "transform/kernels/kernel.h"
+#include "transform/kernels/scalar_lanes.h"
+#include "transform/kinds/division.h"
+#include "transform/kinds/kind.h"
+#include "transform/sharing.h"
+
+namespace transform_kinds {
+
+namespace {
+
+using transform_plan::FactorStage;
+using transform_plan::LINE;
+using transform_plan::to_line;
+
+// One array: the stages from the data to the room and back, the last
+// stage's output copied where it lands in the room.
+void transform_one(const fftdemo_plan& plan, Complex* data, Complex* room, int direction) {
+    const Complex* from = data;
+    Complex* to = room;
+    for (unsigned s = 0; s < plan.stage_count; ++s) {
+        const FactorStage& stage = plan.stages[s];
+        stage.code(stage, from, to, static_cast<double>(direction));
+        from = to;
+        to = to == room ? data : room;
+    }
+    if (from != data) std::memcpy(data, from, plan.size * sizeof(Complex));
+    if (direction == FFT_INVERSE) divide_by_size(plan.size, data);
+}
+
+bool transform(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+               unsigned threads) {
+    return transform_execute::for_each_part_with_room(
+        plan.size, count, transform_execute::threads_for(threads), plan.size,
+        [&](std::size_t first, std::size_t n, Complex* room) {
+            for (std::size_t k = first; k < first + n; ++k) transform_one(plan, data + k * distance, room, direction);
+        });
+}
+
+std::size_t complex_size(const fftdemo_plan& plan) { return plan.size; }
+
+// The twiddles of all stages: (radix - 1) * length / radix a stage.
+std::size_t twiddle_count(const transform_factors::Factors& factors, std::size_t size) {
+    std::size_t count = 0, length = size;
+    for (unsigned s = 0; s < factors.count; ++s) {
+        count += (factors.of[s] - 1) * (length / factors.of[s]);
+        length /= factors.of[s];
+    }
+    return count;
+}
+
+}  // namespace
+
+const Kind MIXED_RADIX = {transform, nullptr, nullptr, complex_size};
+
+fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::size_t size) {
+    const transform_factors::Factors factors = transform_factors::factors_of(size);
+    if (factors.count == 0) return nullptr;
+    // The plan, its stages, the roots of each radix (LARGEST_RADIX values
+    // a stage), and the twiddles.
+    const std::size_t stages_at = to_line(sizeof(fftdemo_plan));
+    const std::size_t roots_at = stages_at + to_line(factors.count * sizeof(FactorStage));
+    const std::size_t twiddles_at = roots_at + factors.count * transform_factors::LARGEST_RADIX * sizeof(Complex);
+    const std::size_t bytes = twiddles_at + twiddle_count(factors, size) * sizeof(Complex);
+    void* const memory = std::malloc(bytes);
+    if (memory == nullptr) return nullptr;
+    auto* const at = static_cast<unsigned char*>(memory);
+    auto* const plan = new (memory) fftdemo_plan{};
+    auto* const stages = reinterpret_cast<FactorStage*>(at + stages_at);
+    auto* roots = reinterpret_cast<Complex*>(at + roots_at);
+    auto* twiddles = reinterpret_cast<Complex*>(at + twiddles_at);
+    plan->size = size;
+    plan->kind = &MIXED_RADIX;
+    plan->kernel = &kernel;
+    plan->memory = memory;
+    plan->stage_count = factors.count;
+    plan->stages = stages;
+    std::size_t length = size, stride = 1;
+    for (unsigned s = 0; s < factors.count; ++s) {
+        const unsigned radix = factors.of[s];
+        const std::size_t m = length / radix;
+        for (unsigned k = 0; k < radix; ++k) roots[k] = transform_trig::turn_cosine_sine(k, radix);
+        for (std::size_t j = 0; j < m; ++j) {
+            for (unsigned t = 1; t < radix; ++t) {
+                twiddles[j * (radix - 1) + t - 1] = transform_trig::turn_cosine_sine(j * t, length);
+            }
+        }
+        transform_plan::StageCode code = kernel.stage_for(radix, stride);
+        if (code == nullptr) code = stage_on<ScalarLanes>(radix);
+        new (&stages[s]) FactorStage{radix, length, stride, twiddles, roots, code};
+        roots += transform_factors::LARGEST_RADIX;
+        twiddles += (radix - 1) * m;
+        length = m;
+        stride *= radix;
+    }
+    return plan;
+}
+
+}  // namespace transform_kinds
