@@ -43,8 +43,8 @@ using StageCode = void (*)(const FactorStage& stage, const Complex* from, Comple
 struct FactorStage {
     unsigned radix;
     std::size_t length, stride;
-    // (radix - 1) twiddles for each j below length / radix: entry
-    // j * (radix - 1) + t - 1 is the cosine and sine of j·t/length of a turn.
+    // (radix - 1) twiddles for each j below m = length / radix: entry
+    // (t - 1) * m + j is the cosine and sine of j·t/length of a turn.
     const Complex* twiddles;
     // The radix's roots: entry k is the cosine and sine of k/radix of a turn.
     const Complex* roots;

@@ -62,6 +62,11 @@ struct AvxLanes : LaneButterfly<AvxLanes> {
         return {_mm256_unpacklo_pd(low, high), _mm256_unpackhi_pd(low, high)};
     }
 
+    static Twiddle twiddles(const Complex* p, const Factor& factor) {
+        const Vec v = load_first(p);
+        return {v.re, _mm256_mul_pd(v.im, factor)};
+    }
+
     // The inverse of load_first's unpacking.
     static void store_last(Complex* p, const Vec& v) {
         const __m256d re = opaque(v.re), im = opaque(v.im);

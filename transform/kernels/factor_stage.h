@@ -10,10 +10,11 @@
 // With m = length / radix, for j below m and q below stride:
 //   a[r] = from[q + stride * (j + r * m)]                for r below radix
 //   b    = the butterfly of a
-//   to[q + stride * (radix * j + t)] = b[t] * w(j t / length)
+//   to[q + stride * (radix * j)]     = b[0]
+//   to[q + stride * (radix * j + t)] = b[t] * w(j t / length)   for t from 1
 // where w(f) multiplies by the cosine and minus the sine of f of a turn, the
-// sine times the direction (b[0]'s twiddle is the turn 0, and is multiplied
-// too).
+// sine times the direction. The last stage (m = 1) writes where it reads,
+// and may run in place.
 // This header is included by each kernel's own source file only.
 #pragma once
 
@@ -21,9 +22,25 @@
 
 #include "transform/ground.h"
 #include "transform/kernels/lanes.h"
+#include "transform/kernels/scalar_lanes.h"
 #include "transform/plan.h"
 
 namespace {
+
+// The roots of an odd radix P, c_k and s_k of k/P of a turn, in every lane,
+// broadcast once a stage; none for 2 and 4.
+template <Lanes L, unsigned P>
+struct Roots {
+    typename L::Factor cos[P], sin[P];
+    explicit Roots(const Complex* roots) {
+        if constexpr (P % 2 == 1) {
+            for (unsigned k = 0; k < P; ++k) {
+                cos[k] = L::factor(roots[k].re);
+                sin[k] = L::factor(roots[k].im);
+            }
+        }
+    }
+};
 
 // The butterflies, with f the direction in every lane.
 // Radix 2: a0 + a1, a0 - a1.
@@ -55,7 +72,7 @@ template <Lanes L>
 //   b_t = A_t + B_t turned by -i f, b_(P-t) = A_t - B_t turned.
 template <Lanes L, unsigned P>
 [[gnu::always_inline]] inline void odd_radix(const typename L::Vec (&a)[P], typename L::Vec (&b)[P],
-                                             const Complex* roots, const typename L::Factor& f) {
+                                             const Roots<L, P>& roots, const typename L::Factor& f) {
     static_assert(P % 2 == 1 && P >= 3);
     constexpr unsigned H = (P - 1) / 2;
     typename L::Vec sums[H + 1], differences[H + 1];
@@ -67,12 +84,11 @@ template <Lanes L, unsigned P>
     for (unsigned k = 1; k <= H; ++k) b[0] = L::add(b[0], sums[k]);
     for (unsigned t = 1; t <= H; ++t) {
         typename L::Vec real_part = a[0];
-        typename L::Vec imaginary_part = L::times(differences[1], L::factor(roots[t % P].im));
-        real_part = L::add(real_part, L::times(sums[1], L::factor(roots[t % P].re)));
+        typename L::Vec imaginary_part = L::times(differences[1], roots.sin[t % P]);
+        real_part = L::add(real_part, L::times(sums[1], roots.cos[t % P]));
         for (unsigned k = 2; k <= H; ++k) {
-            const Complex& root = roots[k * t % P];
-            real_part = L::add(real_part, L::times(sums[k], L::factor(root.re)));
-            imaginary_part = L::add(imaginary_part, L::times(differences[k], L::factor(root.im)));
+            real_part = L::add(real_part, L::times(sums[k], roots.cos[k * t % P]));
+            imaginary_part = L::add(imaginary_part, L::times(differences[k], roots.sin[k * t % P]));
         }
         const typename L::Vec turned = L::turn(imaginary_part, f);
         b[t] = L::add(real_part, turned);
@@ -82,7 +98,7 @@ template <Lanes L, unsigned P>
 
 template <Lanes L, unsigned P>
 [[gnu::always_inline]] inline void butterfly(const typename L::Vec (&a)[P], typename L::Vec (&b)[P],
-                                             const Complex* roots, const typename L::Factor& f) {
+                                             const Roots<L, P>& roots, const typename L::Factor& f) {
     if constexpr (P == 2) {
         radix_2<L>(a, b);
     } else if constexpr (P == 4) {
@@ -92,45 +108,84 @@ template <Lanes L, unsigned P>
     }
 }
 
-// The stage on lanes L, whose width divides the stride.
+// The stage on lanes L, whose width divides the stride: the lanes hold
+// neighbouring q.
 template <Lanes L, unsigned P>
 void stage_on(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor) {
     const typename L::Factor f = L::factor(sine_factor);
     const std::size_t stride = stage.stride, m = stage.length / P;
+    const Roots<L, P> roots(stage.roots);
     for (std::size_t j = 0; j < m; ++j) {
         typename L::Twiddle w[P];
-        for (unsigned t = 1; t < P; ++t) w[t] = L::twiddle(stage.twiddles[j * (P - 1) + t - 1], f);
-        w[0] = L::twiddle(Complex{1.0, 0.0}, f);
+        for (unsigned t = 1; t < P; ++t) w[t] = L::twiddle(stage.twiddles[(t - 1) * m + j], f);
         for (std::size_t q = 0; q < stride; q += L::WIDTH) {
             typename L::Vec a[P], b[P];
             for (unsigned r = 0; r < P; ++r) a[r] = L::load_first(from + q + stride * (j + r * m));
-            butterfly<L, P>(a, b, stage.roots, f);
-            for (unsigned t = 0; t < P; ++t) L::store_last(to + q + stride * (P * j + t), L::multiply(b[t], w[t]));
+            butterfly<L, P>(a, b, roots, f);
+            L::store_last(to + q + stride * (P * j), b[0]);
+            for (unsigned t = 1; t < P; ++t) L::store_last(to + q + stride * (P * j + t), L::multiply(b[t], w[t]));
         }
     }
 }
 
-// The code of lanes L for each radix of transform_factors::RADICES.
-template <Lanes L>
+// The first stage (stride 1) on lanes L, for the j from `begin` below `end`,
+// WIDTH apart: the lanes hold neighbouring j, each with twiddles of its own,
+// and the outputs of WIDTH neighbouring j, radix of them each, are put in
+// their places through a tile. It never runs in place.
+template <Lanes L, unsigned P>
+void first_stage_part(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor,
+                      std::size_t begin, std::size_t end) {
+    const typename L::Factor f = L::factor(sine_factor);
+    const std::size_t m = stage.length / P;
+    const Roots<L, P> roots(stage.roots);
+    for (std::size_t j = begin; j < end; j += L::WIDTH) {
+        typename L::Twiddle w[P];
+        for (unsigned t = 1; t < P; ++t) w[t] = L::twiddles(stage.twiddles + (t - 1) * m + j, f);
+        typename L::Vec a[P], b[P];
+        for (unsigned r = 0; r < P; ++r) a[r] = L::load_first(from + j + r * m);
+        butterfly<L, P>(a, b, roots, f);
+        Complex tile[P][L::WIDTH];
+        L::store_last(tile[0], b[0]);
+        for (unsigned t = 1; t < P; ++t) L::store_last(tile[t], L::multiply(b[t], w[t]));
+        for (unsigned l = 0; l < L::WIDTH; ++l) {
+            for (unsigned t = 0; t < P; ++t) to[P * (j + l) + t] = tile[t][l];
+        }
+    }
+}
+
+// The first stage on lanes L, and the j that do not fill them one at a time.
+template <Lanes L, unsigned P>
+void first_stage_on(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor) {
+    const std::size_t m = stage.length / P, filled = m - m % L::WIDTH;
+    first_stage_part<L, P>(stage, from, to, sine_factor, 0, filled);
+    first_stage_part<ScalarLanes, P>(stage, from, to, sine_factor, filled, m);
+}
+
+// The code of lanes L for each radix of transform_factors::RADICES: along q,
+// or, for the first stage, along j.
+template <Lanes L, bool FIRST>
 transform_plan::StageCode stage_on(unsigned radix) {
     switch (radix) {
-        case 2: return stage_on<L, 2>;
-        case 3: return stage_on<L, 3>;
-        case 4: return stage_on<L, 4>;
-        case 5: return stage_on<L, 5>;
-        case 7: return stage_on<L, 7>;
-        case 11: return stage_on<L, 11>;
-        case 13: return stage_on<L, 13>;
+        case 2: return FIRST ? first_stage_on<L, 2> : stage_on<L, 2>;
+        case 3: return FIRST ? first_stage_on<L, 3> : stage_on<L, 3>;
+        case 4: return FIRST ? first_stage_on<L, 4> : stage_on<L, 4>;
+        case 5: return FIRST ? first_stage_on<L, 5> : stage_on<L, 5>;
+        case 7: return FIRST ? first_stage_on<L, 7> : stage_on<L, 7>;
+        case 11: return FIRST ? first_stage_on<L, 11> : stage_on<L, 11>;
+        case 13: return FIRST ? first_stage_on<L, 13> : stage_on<L, 13>;
         default: return nullptr;
     }
 }
 
 // The code of the widest of the lanes, L or Narrow, whose width divides the
-// stride; null where neither is wider than one value or divides it.
+// stride, or, for a first stage that does not run in place, of the widest
+// that m fills; null where none is wider than one value and fits.
 template <Lanes L, Lanes Narrow>
-transform_plan::StageCode stage_code(unsigned radix, std::size_t stride) {
-    if (L::WIDTH > 1 && stride % L::WIDTH == 0) return stage_on<L>(radix);
-    if (Narrow::WIDTH > 1 && stride % Narrow::WIDTH == 0) return stage_on<Narrow>(radix);
+transform_plan::StageCode stage_code(unsigned radix, std::size_t stride, std::size_t m) {
+    if (L::WIDTH > 1 && stride % L::WIDTH == 0) return stage_on<L, false>(radix);
+    if (Narrow::WIDTH > 1 && stride % Narrow::WIDTH == 0) return stage_on<Narrow, false>(radix);
+    if (stride == 1 && L::WIDTH > 1 && m >= 4 * L::WIDTH) return stage_on<L, true>(radix);
+    if (stride == 1 && Narrow::WIDTH > 1 && m >= Narrow::WIDTH) return stage_on<Narrow, true>(radix);
     return nullptr;
 }
 

@@ -69,10 +69,11 @@ struct Kernel {
     // they are the same operations as the transform.
 
     // The mixed-radix transform's stage of each radix of
-    // transform_factors::RADICES on `stride` sub-transforms side by side
-    // (factor_stage.h); null where its lanes do not fill the stride, and
-    // the stage runs one value at a time in the engine's own code.
-    transform_plan::StageCode (*stage_for)(unsigned radix, std::size_t stride);
+    // transform_factors::RADICES on `stride` sub-transforms side by side,
+    // each of m butterflies (factor_stage.h); null where its lanes fill
+    // neither, and the stage runs one value at a time in the engine's own
+    // code.
+    transform_plan::StageCode (*stage_for)(unsigned radix, std::size_t stride, std::size_t m);
 
     // The inverse's division by N: `count` values times 1/N.
     void (*scale)(Complex* data, std::size_t count, double reciprocal);

@@ -28,6 +28,9 @@ concept Lanes = requires(const Complex* from, Complex* to, typename L::Vec& a, t
     { L::factor(sine_factor) } -> std::same_as<typename L::Factor>;
     // One twiddle table entry in every lane, its sine multiplied by the factor.
     { L::twiddle(entry, factor) } -> std::same_as<typename L::Twiddle>;
+    // WIDTH table entries from the caller's layout, each in the lane where
+    // load_first puts its value, their sines multiplied by the factor.
+    { L::twiddles(from, factor) } -> std::same_as<typename L::Twiddle>;
     // WIDTH values from the caller's layout, and from and to the lanes' own.
     { L::load_first(from) } -> std::same_as<typename L::Vec>;
     { L::load(from) } -> std::same_as<typename L::Vec>;

@@ -21,10 +21,11 @@ struct ScalarLanes : LaneButterfly<ScalarLanes> {
     static Twiddle twiddle(const Complex& entry, Factor factor) {
         return {entry.re, entry.im * factor};
     }
+    static Twiddle twiddles(const Complex* p, Factor factor) { return twiddle(*p, factor); }
     static Vec load(const Complex* p) { return *p; }
     static Vec load_first(const Complex* p) { return *p; }
     static void store(Complex* p, Vec v) { *p = v; }
-    static void store_last(Complex* p, Vec v) { *p = v; }
+    static void store_last(Complex* p, Vec v) { *p = {opaque(v.re), opaque(v.im)}; }
 
     static Vec add(const Vec& a, const Vec& b) { return {a.re + b.re, a.im + b.im}; }
     static Vec subtract(const Vec& a, const Vec& b) { return {a.re - b.re, a.im - b.im}; }

@@ -57,6 +57,11 @@ struct Sse2Lanes : LaneButterfly<Sse2Lanes> {
         return split(_mm_loadu_pd(&p[0].re), _mm_loadu_pd(&p[1].re));
     }
 
+    static Twiddle twiddles(const Complex* p, const Factor& factor) {
+        const Vec v = load_first(p);
+        return {v.re, _mm_mul_pd(v.im, factor)};
+    }
+
     static void store_last(Complex* p, const Vec& v) {
         const __m128d re = opaque(v.re), im = opaque(v.im);
         _mm_storeu_pd(&p[0].re, _mm_unpacklo_pd(re, im));

@@ -67,6 +67,11 @@ struct VectorLanes : LaneButterfly<VectorLanes<W>> {
         return {shuffle(low, high, EVEN), shuffle(low, high, ODD)};
     }
 
+    [[gnu::always_inline]] static Twiddle twiddles(const Complex* p, const Factor& factor) {
+        const Vec v = load_first(p);
+        return {v.re, v.im * factor};
+    }
+
     // The inverse of load_first: real and imaginary parts side by side.
     [[gnu::always_inline]] static void store_last(Complex* p, const Vec& v) {
         const Reals re = opaque(v.re), im = opaque(v.im);

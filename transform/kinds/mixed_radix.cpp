@@ -26,18 +26,20 @@ using transform_plan::FactorStage;
 using transform_plan::LINE;
 using transform_plan::to_line;
 
-// One array: the stages from the data to the room and back, the last
-// stage's output copied where it lands in the room.
+// One array: the stages from the data to the room and back, so that the
+// last lands in the data; where their number is odd, the last, which writes
+// where it reads, runs in place there.
 void transform_one(const fftdemo_plan& plan, Complex* data, Complex* room, int direction) {
+    const auto sine_factor = static_cast<double>(direction);
+    const unsigned between = plan.stage_count - plan.stage_count % 2;
     const Complex* from = data;
     Complex* to = room;
-    for (unsigned s = 0; s < plan.stage_count; ++s) {
-        const FactorStage& stage = plan.stages[s];
-        stage.code(stage, from, to, static_cast<double>(direction));
+    for (unsigned s = 0; s < between; ++s) {
+        plan.stages[s].code(plan.stages[s], from, to, sine_factor);
         from = to;
         to = to == room ? data : room;
     }
-    if (from != data) std::memcpy(data, from, plan.size * sizeof(Complex));
+    if (between < plan.stage_count) plan.stages[between].code(plan.stages[between], data, data, sine_factor);
     if (direction == FFT_INVERSE) divide_by_size(plan.size, data);
 }
 
@@ -95,11 +97,12 @@ fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::s
         for (unsigned k = 0; k < radix; ++k) roots[k] = transform_trig::turn_cosine_sine(k, radix);
         for (std::size_t j = 0; j < m; ++j) {
             for (unsigned t = 1; t < radix; ++t) {
-                twiddles[j * (radix - 1) + t - 1] = transform_trig::turn_cosine_sine(j * t, length);
+                twiddles[(t - 1) * m + j] = transform_trig::turn_cosine_sine(j * t, length);
             }
         }
-        transform_plan::StageCode code = kernel.stage_for(radix, stride);
-        if (code == nullptr) code = stage_on<ScalarLanes>(radix);
+        // The last stage may run in place: not through a tile.
+        transform_plan::StageCode code = kernel.stage_for(radix, stride, m == 1 ? 0 : m);
+        if (code == nullptr) code = stage_on<ScalarLanes, false>(radix);
         new (&stages[s]) FactorStage{radix, length, stride, twiddles, roots, code};
         roots += transform_factors::LARGEST_RADIX;
         twiddles += (radix - 1) * m;
