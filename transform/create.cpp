@@ -129,6 +129,7 @@ fftdemo_plan* create_grid(const transform_kernels::Kernel& kernel, unsigned rank
 void destroy(fftdemo_plan* plan) {
     if (plan == nullptr) return;
     destroy(const_cast<fftdemo_plan*>(plan->half));
+    destroy(const_cast<fftdemo_plan*>(plan->padded));
     for (const fftdemo_plan* axis : plan->axes) destroy(const_cast<fftdemo_plan*>(axis));
     std::free(plan->memory);
 }

@@ -35,7 +35,8 @@ fftdemo_plan* create_real(const transform_kernels::Kernel& kernel, std::size_t s
 // plans with `kernel`; null where the memory cannot be had.
 fftdemo_plan* create_grid(const transform_kernels::Kernel& kernel, unsigned rank, const std::size_t* dims, bool real);
 
-// Releases a plan of create, create_real or create_grid, and the plans it runs.
+// Releases a plan of create, create_real or create_grid, and the plans it
+// runs.
 void destroy(fftdemo_plan* plan);
 
 }  // namespace transform_plan

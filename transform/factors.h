@@ -11,8 +11,8 @@
 namespace transform_factors {
 
 // The radices that the mixed-radix transform has butterflies for.
-constexpr unsigned RADICES[] = {4, 2, 3, 5, 7, 11, 13};
-constexpr unsigned LARGEST_RADIX = 13;
+constexpr unsigned RADICES[] = {4, 2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31};
+constexpr unsigned LARGEST_RADIX = 31;
 
 // Enough for every size to 2^30, which has 19 factors at most (3^18 · 2).
 constexpr unsigned MOST_FACTORS = 32;
@@ -37,6 +37,6 @@ constexpr Factors factors_of(std::size_t size) {
 
 static_assert(factors_of(1000).count == 5 && factors_of(1000).of[0] == 4 && factors_of(1000).of[1] == 2 &&
               factors_of(1000).of[4] == 5);
-static_assert(factors_of(17).count == 0 && factors_of(2 * 3 * 5 * 7 * 11 * 13).count == 6);
+static_assert(factors_of(37).count == 0 && factors_of(2 * 3 * 5 * 7 * 11 * 13).count == 6);
 
 }  // namespace transform_factors

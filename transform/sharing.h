@@ -8,8 +8,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "transform/plan.h"
 #include "transform/thread_pool.h"
@@ -60,16 +60,28 @@ void for_each_part_of(const fftdemo_plan& plan, std::size_t count, unsigned thre
     });
 }
 
+// The room of a call that is on the stack: up to this many values (2 KiB),
+// so that small transforms take nothing of the heap, and a call needs no
+// more than a few KiB of its caller's stack.
+constexpr std::size_t STACK_ROOM = 128;
+
 // The same for the kinds whose transforms need room of their own: each part
-// gets `room` values of the heap, and the parts are one a thread at most, so
-// that the room is `room` values a thread. False, with nothing done, where
-// the room cannot be had.
+// gets `room` values, on the stack where all of them fit STACK_ROOM and of
+// the heap otherwise, and the parts are one a thread at most, so that the
+// room is `room` values a thread. False, with nothing done, where the room
+// cannot be had.
 template <class F>
 bool for_each_part_with_room(std::size_t size, std::size_t count, unsigned threads, std::size_t room, const F& f) {
     const bool worth_sharing = count * work_of(size) >= SHARED_BATCH_MIN_WORK;
     const std::size_t parts = threads > 1 && count > 1 && worth_sharing ? std::min<std::size_t>(count, threads) : 1;
+    if (parts == 1 && room <= STACK_ROOM) {
+        Complex on_stack[STACK_ROOM];
+        f(0, count, on_stack);
+        return true;
+    }
     if (room > PTRDIFF_MAX / sizeof(Complex) / parts) return false;
-    const std::unique_ptr<Complex[]> rooms(new (std::nothrow) Complex[parts * room]);
+    const std::unique_ptr<Complex, decltype(&std::free)> rooms(
+        static_cast<Complex*>(std::malloc(parts * room * sizeof(Complex))), &std::free);
     if (rooms == nullptr) return false;
     if (parts == 1) {
         f(0, count, rooms.get());

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "demo/driver.h"
 #include "expected_output.h"
@@ -205,6 +207,88 @@ TEST(CPlan, IsOneBlockWithinTheHeadersBound) {
         const void* memory = plan->memory;
         fftdemo_plan_destroy(plan);
         EXPECT_TRUE(was_released(memory)) << "N = " << n;
+    }
+}
+
+// The lengths that are not powers of two: a plan without its memory (the
+// chirp's own, or that of its power of two) is a status and no plan, with
+// nothing kept; a transform without its room is a status with the data
+// untouched, and one whose room is on the stack needs no heap.
+TEST(CPlan, OfEveryLengthWithoutMemoryIsAStatusAndNoPlan) {
+    for (std::size_t size : {std::size_t{12}, std::size_t{1000}, std::size_t{1009}}) {
+        for (unsigned allowed : {0u, 1u}) {
+            fftdemo_plan* plan = reinterpret_cast<fftdemo_plan*>(&plan);
+            forget_releases();
+            {
+                FailingAllocations failing(allowed);
+                const int status = fftdemo_plan_create(&plan, size);
+                // A mixed-radix plan is one allocation: with one allowed, it is made.
+                if (allowed == 1 && size != 1009) {
+                    EXPECT_EQ(status, FFTDEMO_OK) << "size " << size;
+                    continue;
+                }
+                EXPECT_EQ(status, FFTDEMO_ERROR_MEMORY) << "size " << size << ", " << allowed << " allowed";
+            }
+            EXPECT_EQ(plan, nullptr);
+        }
+    }
+}
+
+TEST(CPlan, OfEveryLengthWithoutRoomLeavesTheDataUntouched) {
+    for (std::size_t size : {std::size_t{100}, std::size_t{1000}, std::size_t{1009}, std::size_t{17}}) {
+        fftdemo_plan* plan = nullptr;
+        ASSERT_EQ(fftdemo_plan_create(&plan, size), FFTDEMO_OK);
+        std::vector<fftdemo_complex> data(3 * size);
+        for (std::size_t k = 0; k < data.size(); ++k) data[k] = {static_cast<double>(k), -1.0};
+        const std::vector<fftdemo_complex> input = data;
+        int status = FFTDEMO_OK, many_status = FFTDEMO_OK;
+        {
+            FailingAllocations failing;
+            status = fftdemo_transform(plan, data.data(), FFTDEMO_FORWARD);
+            if (status != FFTDEMO_OK) many_status = fftdemo_transform_many(plan, data.data(), 3, size, FFTDEMO_INVERSE, 2);
+        }
+        // 100 points need 100 values of room, and 17 the 64 of their chirp:
+        // both on the stack.
+        const bool on_the_stack = size <= 128 || size == 17;
+        EXPECT_EQ(status, on_the_stack ? FFTDEMO_OK : FFTDEMO_ERROR_MEMORY) << size;
+        if (!on_the_stack) {
+            EXPECT_EQ(many_status, FFTDEMO_ERROR_MEMORY) << size;
+            EXPECT_EQ(std::memcmp(data.data(), input.data(), data.size() * sizeof(fftdemo_complex)), 0) << size;
+        }
+        fftdemo_plan_destroy(plan);
+    }
+}
+
+// The plans within the header's bounds: 16 N + 8 KiB where the factors are
+// small, 176 N + 2 KiB for the chirp (its plan and that of its power of two).
+TEST(CPlan, OfEveryLengthIsWithinTheHeadersBound) {
+    for (std::size_t n : {std::size_t{3}, std::size_t{1000}, std::size_t{3 * 5 * 7 * 11 * 13 * 17 * 19},
+                          std::size_t{2 * 29791}}) {
+        fftdemo_plan* plan = nullptr;
+        std::size_t bytes = 0;
+        {
+            GuardedAllocations guarded;
+            ASSERT_EQ(fftdemo_plan_create(&plan, n), FFTDEMO_OK);
+            bytes = guarded.last_size();
+            EXPECT_TRUE(guarded.guard_intact()) << "N = " << n << ": written past the block's end";
+        }
+        EXPECT_LE(bytes, 16 * n + 8192) << "N = " << n;
+        fftdemo_plan_destroy(plan);
+    }
+    for (std::size_t n : {std::size_t{37}, std::size_t{1009}, std::size_t{65537}, std::size_t{1000003}}) {
+        fftdemo_plan* plan = nullptr;
+        std::size_t own = 0;
+        {
+            GuardedAllocations guarded;
+            ASSERT_EQ(fftdemo_plan_create(&plan, n), FFTDEMO_OK);
+            own = guarded.last_size();
+        }
+        // The padded plan's bytes, within its own bound, and the chirp's.
+        std::size_t padded = 1;
+        while (padded < 2 * n - 1) padded *= 2;
+        EXPECT_LE(own + 24 * padded + 512, 176 * n + 2048) << "N = " << n;
+        EXPECT_LE(own, 16 * n + 16 * padded + 1024) << "N = " << n;
+        fftdemo_plan_destroy(plan);
     }
 }
 

@@ -8,6 +8,7 @@
 namespace {
 
 bool failing = false;
+unsigned allowed_before_failing = 0;
 bool guarding = false;
 unsigned char* last_block = nullptr;
 std::size_t last_bytes = 0;
@@ -23,7 +24,10 @@ extern "C" void* __real_malloc(std::size_t bytes);
 extern "C" void __real_free(void* block);
 
 extern "C" void* __wrap_malloc(std::size_t bytes) {
-    if (failing) return nullptr;
+    if (failing) {
+        if (allowed_before_failing == 0) return nullptr;
+        --allowed_before_failing;
+    }
     if (!guarding) return __real_malloc(bytes);
     auto* block = static_cast<unsigned char*>(__real_malloc(bytes + GuardedAllocations::GUARD));
     if (block != nullptr) std::memset(block, GuardedAllocations::PATTERN, bytes + GuardedAllocations::GUARD);
@@ -37,7 +41,10 @@ extern "C" void __wrap_free(void* block) {
     __real_free(block);
 }
 
-FailingAllocations::FailingAllocations() { failing = true; }
+FailingAllocations::FailingAllocations(unsigned allowed) {
+    allowed_before_failing = allowed;
+    failing = true;
+}
 FailingAllocations::~FailingAllocations() { failing = false; }
 
 GuardedAllocations::GuardedAllocations() { guarding = true; }

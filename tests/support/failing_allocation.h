@@ -6,10 +6,11 @@
 
 #include <cstddef>
 
-// While one of these lives, those calls to malloc return null.
+// While one of these lives, those calls to malloc return null: every one,
+// or every one after the first `allowed`.
 class FailingAllocations {
 public:
-    FailingAllocations();
+    explicit FailingAllocations(unsigned allowed = 0);
     ~FailingAllocations();
     FailingAllocations(const FailingAllocations&) = delete;
     FailingAllocations& operator=(const FailingAllocations&) = delete;

@@ -173,6 +173,11 @@ transform_plan::StageCode stage_on(unsigned radix) {
         case 7: return FIRST ? first_stage_on<L, 7> : stage_on<L, 7>;
         case 11: return FIRST ? first_stage_on<L, 11> : stage_on<L, 11>;
         case 13: return FIRST ? first_stage_on<L, 13> : stage_on<L, 13>;
+        case 17: return FIRST ? first_stage_on<L, 17> : stage_on<L, 17>;
+        case 19: return FIRST ? first_stage_on<L, 19> : stage_on<L, 19>;
+        case 23: return FIRST ? first_stage_on<L, 23> : stage_on<L, 23>;
+        case 29: return FIRST ? first_stage_on<L, 29> : stage_on<L, 29>;
+        case 31: return FIRST ? first_stage_on<L, 31> : stage_on<L, 31>;
         default: return nullptr;
     }
 }

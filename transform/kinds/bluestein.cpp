@@ -78,19 +78,20 @@ fftdemo_plan* create_bluestein(const transform_kernels::Kernel& kernel, std::siz
     while (padded < 2 * size - 1) padded *= 2;
     const std::size_t chirp_at = to_line(sizeof(fftdemo_plan));
     const std::size_t spectrum_at = chirp_at + to_line(size * sizeof(Complex));
+    fftdemo_plan* const padded_plan = transform_plan::create(kernel, padded);
+    if (padded_plan == nullptr) return nullptr;
     void* const memory = std::malloc(spectrum_at + padded * sizeof(Complex));
-    if (memory == nullptr) return nullptr;
+    if (memory == nullptr) {
+        transform_plan::destroy(padded_plan);
+        return nullptr;
+    }
     auto* const at = static_cast<unsigned char*>(memory);
     auto* const plan = new (memory) fftdemo_plan{};
     plan->size = size;
     plan->kind = &BLUESTEIN;
     plan->kernel = &kernel;
     plan->memory = memory;
-    plan->padded = transform_plan::create(kernel, padded);
-    if (plan->padded == nullptr) {
-        std::free(memory);
-        return nullptr;
-    }
+    plan->padded = padded_plan;
     auto* const chirp = reinterpret_cast<Complex*>(at + chirp_at);
     auto* const spectrum = reinterpret_cast<Complex*>(at + spectrum_at);
     const std::uint64_t turn = 2 * std::uint64_t{size};

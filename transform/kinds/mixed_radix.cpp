@@ -71,11 +71,13 @@ const Kind MIXED_RADIX = {transform, nullptr, nullptr, complex_size};
 fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::size_t size) {
     const transform_factors::Factors factors = transform_factors::factors_of(size);
     if (factors.count == 0) return nullptr;
-    // The plan, its stages, the roots of each radix (LARGEST_RADIX values
-    // a stage), and the twiddles.
+    // The plan, its stages, the roots of each stage's radix, and the
+    // twiddles.
+    std::size_t root_count = 0;
+    for (unsigned s = 0; s < factors.count; ++s) root_count += factors.of[s];
     const std::size_t stages_at = to_line(sizeof(fftdemo_plan));
     const std::size_t roots_at = stages_at + to_line(factors.count * sizeof(FactorStage));
-    const std::size_t twiddles_at = roots_at + factors.count * transform_factors::LARGEST_RADIX * sizeof(Complex);
+    const std::size_t twiddles_at = roots_at + root_count * sizeof(Complex);
     const std::size_t bytes = twiddles_at + twiddle_count(factors, size) * sizeof(Complex);
     void* const memory = std::malloc(bytes);
     if (memory == nullptr) return nullptr;
@@ -104,7 +106,7 @@ fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::s
         transform_plan::StageCode code = kernel.stage_for(radix, stride, m == 1 ? 0 : m);
         if (code == nullptr) code = stage_on<ScalarLanes, false>(radix);
         new (&stages[s]) FactorStage{radix, length, stride, twiddles, roots, code};
-        roots += transform_factors::LARGEST_RADIX;
+        roots += radix;
         twiddles += (radix - 1) * m;
         length = m;
         stride *= radix;

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+// The transforms of sizes that are not powers of two written out plainly, as
+// docs/design.md defines them, one operation after another in scalar
+// doubles, apart from the engine's own code: the order of factors, the
+// mixed-radix loop with its butterflies, and the chirp loop over the
+// radix-2 oracle (bit_oracle.h). Only the cosines and sines come from the
+// engine (turn_cosine_sine, which twiddle_check holds against MPFR). The
+// engine must give these bits exactly, on every kernel.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "bit_oracle.h"
+#include "test_inputs.h"
+#include "transform/cosine_sine.h"
+#include "transform/ground.h"
+
+namespace length_oracle {
+
+// The factors in their order: fours while at least two twos are left, then
+// a two, then the odd primes from 3 to 31 from the smallest up; none where a
+// prime factor above 31 is left (or for 1).
+inline std::vector<unsigned> factors(std::size_t n) {
+    std::vector<unsigned> found;
+    while (n % 4 == 0) {
+        found.push_back(4);
+        n /= 4;
+    }
+    if (n % 2 == 0) {
+        found.push_back(2);
+        n /= 2;
+    }
+    for (unsigned p : {3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u}) {
+        while (n % p == 0) {
+            found.push_back(p);
+            n /= p;
+        }
+    }
+    if (n != 1) found.clear();
+    return found;
+}
+
+inline Complex plus(Complex a, Complex b) { return {a.re + b.re, a.im + b.im}; }
+inline Complex minus(Complex a, Complex b) { return {a.re - b.re, a.im - b.im}; }
+inline Complex scaled(Complex a, double c) { return {a.re * c, a.im * c}; }
+// a * (-i f).
+inline Complex turned(Complex a, double f) { return {a.im * f, a.re * -f}; }
+// b * (w.re - i f w.im).
+inline Complex twiddled(Complex b, Complex w, double f) {
+    const double wi = w.im * f;
+    return {b.re * w.re + b.im * wi, b.im * w.re - b.re * wi};
+}
+
+// The butterfly of radix p on a[0..p-1], into b.
+inline void butterfly(unsigned p, const std::vector<Complex>& a, std::vector<Complex>& b, double f) {
+    if (p == 2) {
+        b[0] = plus(a[0], a[1]);
+        b[1] = minus(a[0], a[1]);
+        return;
+    }
+    if (p == 4) {
+        const Complex u0 = plus(a[0], a[2]), u1 = minus(a[0], a[2]), u2 = plus(a[1], a[3]);
+        const Complex u3 = turned(minus(a[1], a[3]), f);
+        b[0] = plus(u0, u2);
+        b[1] = plus(u1, u3);
+        b[2] = minus(u0, u2);
+        b[3] = minus(u1, u3);
+        return;
+    }
+    const unsigned h = (p - 1) / 2;
+    std::vector<Complex> sums(h + 1), differences(h + 1);
+    for (unsigned k = 1; k <= h; ++k) {
+        sums[k] = plus(a[k], a[p - k]);
+        differences[k] = minus(a[k], a[p - k]);
+    }
+    b[0] = a[0];
+    for (unsigned k = 1; k <= h; ++k) b[0] = plus(b[0], sums[k]);
+    for (unsigned t = 1; t <= h; ++t) {
+        Complex real_part = plus(a[0], scaled(sums[1], transform_trig::turn_cosine_sine(t, p).re));
+        Complex imaginary_part = scaled(differences[1], transform_trig::turn_cosine_sine(t, p).im);
+        for (unsigned k = 2; k <= h; ++k) {
+            const Complex root = transform_trig::turn_cosine_sine(k * t % p, p);
+            real_part = plus(real_part, scaled(sums[k], root.re));
+            imaginary_part = plus(imaginary_part, scaled(differences[k], root.im));
+        }
+        b[t] = plus(real_part, turned(imaginary_part, f));
+        b[p - t] = minus(real_part, turned(imaginary_part, f));
+    }
+}
+
+inline void divide(std::vector<Complex>& x) {
+    const auto n = static_cast<double>(x.size());
+    for (Complex& v : x) v = {v.re / n, v.im / n};
+}
+
+// The mixed-radix loop: for each factor p, with `length` n and `stride` s
+// (n s = N), m = n / p, for j below m and q below s: the butterfly of
+// x[q + s (j + r m)], and y[q + s (p j + t)] = b[t], times the twiddle of
+// j t / n of a turn for t from 1.
+inline void mixed_radix(std::vector<Complex>& x, int direction) {
+    const auto f = static_cast<double>(direction);
+    std::vector<Complex> y(x.size());
+    std::size_t length = x.size(), stride = 1;
+    for (unsigned p : factors(x.size())) {
+        const std::size_t m = length / p;
+        std::vector<Complex> a(p), b(p), w(p);
+        for (std::size_t j = 0; j < m; ++j) {
+            for (unsigned t = 1; t < p; ++t) w[t] = transform_trig::turn_cosine_sine(j * t, length);
+            for (std::size_t q = 0; q < stride; ++q) {
+                for (unsigned r = 0; r < p; ++r) a[r] = x[q + stride * (j + r * m)];
+                butterfly(p, a, b, f);
+                y[q + stride * (p * j)] = b[0];
+                for (unsigned t = 1; t < p; ++t) y[q + stride * (p * j + t)] = twiddled(b[t], w[t], f);
+            }
+        }
+        x.swap(y);
+        length = m;
+        stride *= p;
+    }
+    if (direction == FFT_INVERSE) divide(x);
+}
+
+// The chirp loop: w_k the cosine and sine of (k^2 mod 2N)/(2N) of a turn,
+// M the smallest power of two of at least 2N - 1, and with z * w = z times
+// (w.re - i w.im): a = x * w padded with zeros to M, its forward transform
+// times that of the filter (w_k at k and at M - k), the inverse transform
+// of that, times w. The inverse: the conjugate of the forward transform of
+// the conjugate, divided by N.
+inline void bluestein(std::vector<Complex>& x, int direction) {
+    const std::size_t n = x.size();
+    unsigned log2_padded = 0;
+    while ((std::size_t{1} << log2_padded) < 2 * n - 1) ++log2_padded;
+    const std::size_t padded = std::size_t{1} << log2_padded;
+    const std::vector<Complex> table = table_of(log2_padded);
+    std::vector<Complex> chirp(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        chirp[k] = transform_trig::turn_cosine_sine(std::uint64_t{k} * k % (2 * n), 2 * n);
+    }
+    std::vector<Complex> filter(padded, Complex{0.0, 0.0});
+    filter[0] = chirp[0];
+    for (std::size_t k = 1; k < n; ++k) filter[k] = filter[padded - k] = chirp[k];
+    reference_transform(log2_padded, table.data(), filter.data(), FFT_FORWARD);
+    const bool inverse = direction == FFT_INVERSE;
+    std::vector<Complex> a(padded, Complex{0.0, 0.0});
+    for (std::size_t k = 0; k < n; ++k) {
+        const Complex v = inverse ? Complex{x[k].re, -x[k].im} : x[k];
+        a[k] = twiddled(v, chirp[k], 1.0);
+    }
+    reference_transform(log2_padded, table.data(), a.data(), FFT_FORWARD);
+    for (std::size_t k = 0; k < padded; ++k) {
+        a[k] = {a[k].re * filter[k].re - a[k].im * filter[k].im, a[k].re * filter[k].im + a[k].im * filter[k].re};
+    }
+    reference_transform(log2_padded, table.data(), a.data(), FFT_INVERSE);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Complex v = twiddled(a[k], chirp[k], 1.0);
+        x[k] = inverse ? Complex{v.re, -v.im} : v;
+    }
+    if (inverse) divide(x);
+}
+
+// The transform of any size but a power of two, by the loop its size takes.
+inline void transform(std::vector<Complex>& x, int direction) {
+    if (factors(x.size()).empty()) {
+        bluestein(x, direction);
+    } else {
+        mixed_radix(x, direction);
+    }
+}
+
+}  // namespace length_oracle
