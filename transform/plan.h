@@ -40,6 +40,14 @@ using Batch = void (*)(const fftdemo_plan& plan, Complex* data, std::size_t coun
 // butterflies of `radix` points, from one array to the other.
 struct FactorStage;
 using StageCode = void (*)(const FactorStage& stage, const Complex* from, Complex* to, double sine_factor);
+// The lanes of a kernel that run a stage (kernels/factor_stage.h): its
+// widest or its narrower ones, with neighbouring q in the lanes, or, on the
+// first stage, neighbouring j; or none, one value at a time.
+enum class StageLanes : unsigned char { None, Wide, Narrow, WideAlongJ, NarrowAlongJ };
+// Where a stage finds its input and leaves its output: the caller's layout,
+// or the lanes' own (OWN_IN, OWN_OUT), between two stages of the same
+// lanes along q.
+constexpr unsigned CALLERS_LAYOUT = 0, OWN_IN = 1, OWN_OUT = 2;
 struct FactorStage {
     unsigned radix;
     std::size_t length, stride;

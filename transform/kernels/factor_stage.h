@@ -109,8 +109,12 @@ template <Lanes L, unsigned P>
 }
 
 // The stage on lanes L, whose width divides the stride: the lanes hold
-// neighbouring q.
-template <Lanes L, unsigned P>
+// neighbouring q. It reads the lanes' own layout where IN_OWN says so, and
+// otherwise the caller's, and writes the lanes' own where OUT_OWN does: two
+// stages of the same lanes one after the other pass their values so, with
+// no shuffle. (The stride makes every block of WIDTH values start at a
+// multiple of WIDTH, in both stages.)
+template <Lanes L, unsigned P, bool IN_OWN = false, bool OUT_OWN = false>
 void stage_on(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor) {
     const typename L::Factor f = L::factor(sine_factor);
     const std::size_t stride = stage.stride, m = stage.length / P;
@@ -120,10 +124,20 @@ void stage_on(const transform_plan::FactorStage& stage, const Complex* from, Com
         for (unsigned t = 1; t < P; ++t) w[t] = L::twiddle(stage.twiddles[(t - 1) * m + j], f);
         for (std::size_t q = 0; q < stride; q += L::WIDTH) {
             typename L::Vec a[P], b[P];
-            for (unsigned r = 0; r < P; ++r) a[r] = L::load_first(from + q + stride * (j + r * m));
+            for (unsigned r = 0; r < P; ++r) {
+                const Complex* at = from + q + stride * (j + r * m);
+                a[r] = IN_OWN ? L::load(at) : L::load_first(at);
+            }
             butterfly<L, P>(a, b, roots, f);
-            L::store_last(to + q + stride * (P * j), b[0]);
-            for (unsigned t = 1; t < P; ++t) L::store_last(to + q + stride * (P * j + t), L::multiply(b[t], w[t]));
+            for (unsigned t = 0; t < P; ++t) {
+                Complex* at = to + q + stride * (P * j + t);
+                const typename L::Vec out = t == 0 ? b[0] : L::multiply(b[t], w[t]);
+                if constexpr (OUT_OWN) {
+                    L::store(at, out);
+                } else {
+                    L::store_last(at, out);
+                }
+            }
         }
     }
 }
@@ -161,36 +175,59 @@ void first_stage_on(const transform_plan::FactorStage& stage, const Complex* fro
     first_stage_part<ScalarLanes, P>(stage, from, to, sine_factor, filled, m);
 }
 
-// The code of lanes L for each radix of transform_factors::RADICES: along q,
-// or, for the first stage, along j.
-template <Lanes L, bool FIRST>
-transform_plan::StageCode stage_on(unsigned radix) {
+// The code of radix P on lanes L, of its lanes' kind and layouts.
+template <Lanes L, unsigned P>
+transform_plan::StageCode stage_of(transform_plan::StageLanes lanes, unsigned layout) {
+    using transform_plan::StageLanes;
+    if (lanes == StageLanes::WideAlongJ || lanes == StageLanes::NarrowAlongJ) return first_stage_on<L, P>;
+    switch (layout) {
+        case transform_plan::OWN_IN: return stage_on<L, P, true, false>;
+        case transform_plan::OWN_OUT: return stage_on<L, P, false, true>;
+        case transform_plan::OWN_IN | transform_plan::OWN_OUT: return stage_on<L, P, true, true>;
+        default: return stage_on<L, P>;
+    }
+}
+
+template <Lanes L>
+transform_plan::StageCode stage_of(unsigned radix, transform_plan::StageLanes lanes, unsigned layout) {
     switch (radix) {
-        case 2: return FIRST ? first_stage_on<L, 2> : stage_on<L, 2>;
-        case 3: return FIRST ? first_stage_on<L, 3> : stage_on<L, 3>;
-        case 4: return FIRST ? first_stage_on<L, 4> : stage_on<L, 4>;
-        case 5: return FIRST ? first_stage_on<L, 5> : stage_on<L, 5>;
-        case 7: return FIRST ? first_stage_on<L, 7> : stage_on<L, 7>;
-        case 11: return FIRST ? first_stage_on<L, 11> : stage_on<L, 11>;
-        case 13: return FIRST ? first_stage_on<L, 13> : stage_on<L, 13>;
-        case 17: return FIRST ? first_stage_on<L, 17> : stage_on<L, 17>;
-        case 19: return FIRST ? first_stage_on<L, 19> : stage_on<L, 19>;
-        case 23: return FIRST ? first_stage_on<L, 23> : stage_on<L, 23>;
-        case 29: return FIRST ? first_stage_on<L, 29> : stage_on<L, 29>;
-        case 31: return FIRST ? first_stage_on<L, 31> : stage_on<L, 31>;
+        case 2: return stage_of<L, 2>(lanes, layout);
+        case 3: return stage_of<L, 3>(lanes, layout);
+        case 4: return stage_of<L, 4>(lanes, layout);
+        case 5: return stage_of<L, 5>(lanes, layout);
+        case 7: return stage_of<L, 7>(lanes, layout);
+        case 11: return stage_of<L, 11>(lanes, layout);
+        case 13: return stage_of<L, 13>(lanes, layout);
+        case 17: return stage_of<L, 17>(lanes, layout);
+        case 19: return stage_of<L, 19>(lanes, layout);
+        case 23: return stage_of<L, 23>(lanes, layout);
+        case 29: return stage_of<L, 29>(lanes, layout);
+        case 31: return stage_of<L, 31>(lanes, layout);
         default: return nullptr;
     }
 }
 
-// The code of the widest of the lanes, L or Narrow, whose width divides the
-// stride, or, for a first stage that does not run in place, of the widest
-// that m fills; null where none is wider than one value and fits.
+// The lanes that run a stage: the widest of L and Narrow whose width
+// divides the stride, or, for a first stage that does not run in place
+// (m above 0), the widest that m fills, along j; none where neither is
+// wider than one value and fits.
 template <Lanes L, Lanes Narrow>
-transform_plan::StageCode stage_code(unsigned radix, std::size_t stride, std::size_t m) {
-    if (L::WIDTH > 1 && stride % L::WIDTH == 0) return stage_on<L, false>(radix);
-    if (Narrow::WIDTH > 1 && stride % Narrow::WIDTH == 0) return stage_on<Narrow, false>(radix);
-    if (stride == 1 && L::WIDTH > 1 && m >= 4 * L::WIDTH) return stage_on<L, true>(radix);
-    if (stride == 1 && Narrow::WIDTH > 1 && m >= Narrow::WIDTH) return stage_on<Narrow, true>(radix);
+transform_plan::StageLanes stage_lanes(std::size_t stride, std::size_t m) {
+    using transform_plan::StageLanes;
+    if (L::WIDTH > 1 && stride % L::WIDTH == 0) return StageLanes::Wide;
+    if (Narrow::WIDTH > 1 && stride % Narrow::WIDTH == 0) return StageLanes::Narrow;
+    if (stride == 1 && L::WIDTH > 1 && m >= 4 * L::WIDTH) return StageLanes::WideAlongJ;
+    if (stride == 1 && Narrow::WIDTH > 1 && m >= Narrow::WIDTH) return StageLanes::NarrowAlongJ;
+    return StageLanes::None;
+}
+
+// The code of those lanes for the radix, with the layouts of `layout`;
+// null for None.
+template <Lanes L, Lanes Narrow>
+transform_plan::StageCode stage_code(unsigned radix, transform_plan::StageLanes lanes, unsigned layout) {
+    using transform_plan::StageLanes;
+    if (lanes == StageLanes::Wide || lanes == StageLanes::WideAlongJ) return stage_of<L>(radix, lanes, layout);
+    if (lanes == StageLanes::Narrow || lanes == StageLanes::NarrowAlongJ) return stage_of<Narrow>(radix, lanes, layout);
     return nullptr;
 }
 

@@ -68,15 +68,19 @@ struct Kernel {
     // Together, splits level by level, then the blocks, then the last pass,
     // they are the same operations as the transform.
 
-    // The mixed-radix transform's stage of each radix of
-    // transform_factors::RADICES on `stride` sub-transforms side by side,
-    // each of m butterflies (factor_stage.h); null where its lanes fill
-    // neither, and the stage runs one value at a time in the engine's own
-    // code.
-    transform_plan::StageCode (*stage_for)(unsigned radix, std::size_t stride, std::size_t m);
+    // The mixed-radix transform's stages (factor_stage.h): the lanes that run
+    // one on `stride` sub-transforms side by side, each of m butterflies
+    // (m 0 for a stage that runs in place); and their code for each radix
+    // of transform_factors::RADICES, with the layouts of plan.h; null for
+    // StageLanes::None, where the stage runs one value at a time in the
+    // engine's own code.
+    transform_plan::StageLanes (*stage_lanes)(std::size_t stride, std::size_t m);
+    transform_plan::StageCode (*stage_for)(unsigned radix, transform_plan::StageLanes lanes, unsigned layout);
 
-    // The inverse's division by N: `count` values times 1/N.
+    // The inverse's division by N: `count` values times 1/N, where N is a
+    // power of two; and each part divided by N, for any other N.
     void (*scale)(Complex* data, std::size_t count, double reciprocal);
+    void (*divide)(Complex* data, std::size_t count, double divisor);
 
     // The real kind's split step, forward in place (Z[0] to Z[M-1] at
     // `data` to X[0] to X[M]) and inverse (X at `in` to Z at `out`), with the

@@ -189,8 +189,10 @@ constexpr transform_kernels::Kernel kernel_of(const char* name, bool (*runs_on)(
             split_columns<L>,
             finish_block<L>,
             last_pass_part<L>,
+            stage_lanes<L, Narrow>,
             stage_code<L, Narrow>,
             scale_values<SPLIT_WIDTH<L>>,
+            divide_values<SPLIT_WIDTH<L>>,
             SplitLoops<SPLIT_WIDTH<L>>::forward,
             SplitLoops<SPLIT_WIDTH<L>>::inverse};
 }

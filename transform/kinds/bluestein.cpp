@@ -52,7 +52,7 @@ void transform_one(const fftdemo_plan& plan, Complex* data, Complex* room, int d
         const Complex x = times_conjugate(room[k], plan.chirp[k]);
         data[k] = inverse ? conjugate(x) : x;
     }
-    if (inverse) divide_by_size(n, data);
+    if (inverse) divide_by_size(plan, data);
 }
 
 bool transform(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,

@@ -3,17 +3,19 @@
 // each value divided by N, one correctly rounded division, rather than
 // multiplied by the double nearest 1/N, which is not 1/N and would add a
 // second rounding. (For powers of two the two are the same: 1/N is exact.)
+// The kernel divides, in its own vectors.
 #pragma once
 
 #include <cstddef>
 
 #include "transform/ground.h"
+#include "transform/kernels/kernel.h"
+#include "transform/plan.h"
 
 namespace transform_kinds {
 
-inline void divide_by_size(std::size_t size, Complex* data) {
-    const auto n = static_cast<double>(size);
-    for (std::size_t i = 0; i < size; ++i) data[i] = {data[i].re / n, data[i].im / n};
+inline void divide_by_size(const fftdemo_plan& plan, Complex* data) {
+    plan.kernel->divide(data, plan.size, static_cast<double>(plan.size));
 }
 
 }  // namespace transform_kinds

@@ -40,7 +40,7 @@ void transform_one(const fftdemo_plan& plan, Complex* data, Complex* room, int d
         to = to == room ? data : room;
     }
     if (between < plan.stage_count) plan.stages[between].code(plan.stages[between], data, data, sine_factor);
-    if (direction == FFT_INVERSE) divide_by_size(plan.size, data);
+    if (direction == FFT_INVERSE) divide_by_size(plan, data);
 }
 
 bool transform(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
@@ -92,7 +92,21 @@ fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::s
     plan->memory = memory;
     plan->stage_count = factors.count;
     plan->stages = stages;
+    // The lanes of each stage, and where two stages along q of the same
+    // lanes meet, the lanes' own layout between them.
+    transform_plan::StageLanes lanes[transform_factors::MOST_FACTORS];
     std::size_t length = size, stride = 1;
+    for (unsigned s = 0; s < factors.count; ++s) {
+        const std::size_t m = length / factors.of[s];
+        lanes[s] = kernel.stage_lanes(stride, m == 1 ? 0 : m);
+        length = m;
+        stride *= factors.of[s];
+    }
+    const auto along_q = [&](unsigned s) {
+        return lanes[s] == transform_plan::StageLanes::Wide || lanes[s] == transform_plan::StageLanes::Narrow;
+    };
+    length = size;
+    stride = 1;
     for (unsigned s = 0; s < factors.count; ++s) {
         const unsigned radix = factors.of[s];
         const std::size_t m = length / radix;
@@ -102,9 +116,11 @@ fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::s
                 twiddles[(t - 1) * m + j] = transform_trig::turn_cosine_sine(j * t, length);
             }
         }
-        // The last stage may run in place: not through a tile.
-        transform_plan::StageCode code = kernel.stage_for(radix, stride, m == 1 ? 0 : m);
-        if (code == nullptr) code = stage_on<ScalarLanes, false>(radix);
+        unsigned layout = transform_plan::CALLERS_LAYOUT;
+        if (s > 0 && along_q(s) && lanes[s - 1] == lanes[s]) layout |= transform_plan::OWN_IN;
+        if (s + 1 < factors.count && along_q(s) && lanes[s + 1] == lanes[s]) layout |= transform_plan::OWN_OUT;
+        transform_plan::StageCode code = kernel.stage_for(radix, lanes[s], layout);
+        if (code == nullptr) code = stage_of<ScalarLanes>(radix, transform_plan::StageLanes::Wide, transform_plan::CALLERS_LAYOUT);
         new (&stages[s]) FactorStage{radix, length, stride, twiddles, roots, code};
         roots += radix;
         twiddles += (radix - 1) * m;
