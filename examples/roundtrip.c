@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: MIT */
-/* A C99 program on fftdemo.h: the spectrum of a cosine of 2^20 points, and
- * the way back. Prints the bin that holds the cosine, a digest of the
+/* A C99 program on fftdemo.h: the spectrum of a cosine of 2^20 points, or of
+ * the length given, and the way back. Prints the bin that holds the cosine, a digest of the
  * spectrum's bits, which every kernel and processor must give alike, and the
  * largest error of the round trip; exits 0 when the bin and the error are as
  * they should be. */
@@ -30,9 +30,15 @@ static uint64_t digest(const fftdemo_complex* values, size_t count) {
     return hash;
 }
 
-int main(void) {
-    const size_t size = (size_t)1 << 20;
+/* The size is the first argument, any from 2001 to 2^30 (2^20 without
+ * one): 44100, say, a second of audio. */
+int main(int argc, char** argv) {
+    const size_t size = argc > 1 ? (size_t)strtoull(argv[1], NULL, 10) : (size_t)1 << 20;
     const size_t bin = 1000;
+    if (size <= 2 * bin) {
+        fputs("roundtrip: the size is from 2001 points up\n", stderr);
+        return 2;
+    }
     fftdemo_plan* plan = NULL;
     int status = fftdemo_plan_create(&plan, size);
     if (status != FFTDEMO_OK) {
