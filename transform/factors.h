@@ -14,6 +14,14 @@ namespace transform_factors {
 constexpr unsigned RADICES[] = {4, 2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31};
 constexpr unsigned LARGEST_RADIX = 31;
 
+// Whether two stages of these radices, one after the other, run as one pass
+// in the registers: those of the order above among 2 to 5, with at most 20
+// values together.
+constexpr bool joins(unsigned first, unsigned second) {
+    return (first == 4 && second >= 2 && second <= 5) || (first == 2 && (second == 3 || second == 5)) ||
+           (first == 3 && (second == 3 || second == 5));
+}
+
 // Enough for every size to 2^30, which has 19 factors at most (3^18 · 2).
 constexpr unsigned MOST_FACTORS = 32;
 

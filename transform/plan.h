@@ -50,13 +50,17 @@ enum class StageLanes : unsigned char { None, Wide, Narrow, WideAlongJ, NarrowAl
 constexpr unsigned CALLERS_LAYOUT = 0, OWN_IN = 1, OWN_OUT = 2;
 struct FactorStage {
     unsigned radix;
+    // The stages that its code runs in one pass: 1, or 2 where this stage
+    // and the next run together in the registers (factors.h's joins); the
+    // next then has no code of its own.
+    unsigned joined;
     std::size_t length, stride;
     // (radix - 1) twiddles for each j below m = length / radix: entry
     // (t - 1) * m + j is the cosine and sine of j·t/length of a turn.
     const Complex* twiddles;
     // The radix's roots: entry k is the cosine and sine of k/radix of a turn.
     const Complex* roots;
-    StageCode code;  // the kernel's code for the radix (kernel.h)
+    StageCode code;  // the kernel's code for the radix, or the two (kernel.h)
 };
 
 // The largest transform, 2^30 points.

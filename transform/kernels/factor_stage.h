@@ -20,6 +20,7 @@
 
 #include <cstddef>
 
+#include "transform/factors.h"
 #include "transform/ground.h"
 #include "transform/kernels/lanes.h"
 #include "transform/kernels/scalar_lanes.h"
@@ -175,34 +176,152 @@ void first_stage_on(const transform_plan::FactorStage& stage, const Complex* fro
     first_stage_part<ScalarLanes, P>(stage, from, to, sine_factor, filled, m);
 }
 
-// The code of radix P on lanes L, of its lanes' kind and layouts.
-template <Lanes L, unsigned P>
-transform_plan::StageCode stage_of(transform_plan::StageLanes lanes, unsigned layout) {
-    using transform_plan::StageLanes;
-    if (lanes == StageLanes::WideAlongJ || lanes == StageLanes::NarrowAlongJ) return first_stage_on<L, P>;
-    switch (layout) {
-        case transform_plan::OWN_IN: return stage_on<L, P, true, false>;
-        case transform_plan::OWN_OUT: return stage_on<L, P, false, true>;
-        case transform_plan::OWN_IN | transform_plan::OWN_OUT: return stage_on<L, P, true, true>;
-        default: return stage_on<L, P>;
+// Two stages in one pass, on lanes L whose width divides the stride: for
+// each j' of the second stage (m' of them) and each q, the first stage's
+// butterflies of j = j' + r' m' (r' below P2) give its P1 outputs t, and the
+// second stage's butterfly of q + stride t and j' takes output t of each:
+// the same operations on the same values as the two stages one after the
+// other, with the values between them in the registers.
+template <Lanes L, unsigned P1, unsigned P2, bool IN_OWN = false, bool OUT_OWN = false>
+void pair_on(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor) {
+    const transform_plan::FactorStage& second = (&stage)[1];
+    const typename L::Factor f = L::factor(sine_factor);
+    const std::size_t stride = stage.stride, m = stage.length / P1, m2 = second.length / P2;
+    const Roots<L, P1> roots(stage.roots);
+    const Roots<L, P2> roots2(second.roots);
+    for (std::size_t j2 = 0; j2 < m2; ++j2) {
+        typename L::Twiddle w2[P2];
+        for (unsigned t = 1; t < P2; ++t) w2[t] = L::twiddle(second.twiddles[(t - 1) * m2 + j2], f);
+        for (std::size_t q = 0; q < stride; q += L::WIDTH) {
+            typename L::Vec between[P1][P2];
+            for (unsigned r2 = 0; r2 < P2; ++r2) {
+                const std::size_t j = j2 + r2 * m2;
+                typename L::Vec a[P1], b[P1];
+                for (unsigned r = 0; r < P1; ++r) {
+                    const Complex* at = from + q + stride * (j + r * m);
+                    a[r] = IN_OWN ? L::load(at) : L::load_first(at);
+                }
+                butterfly<L, P1>(a, b, roots, f);
+                between[0][r2] = b[0];
+                for (unsigned t = 1; t < P1; ++t) {
+                    between[t][r2] = L::multiply(b[t], L::twiddle(stage.twiddles[(t - 1) * m + j], f));
+                }
+            }
+            for (unsigned t = 0; t < P1; ++t) {
+                typename L::Vec c[P2];
+                butterfly<L, P2>(between[t], c, roots2, f);
+                for (unsigned t2 = 0; t2 < P2; ++t2) {
+                    Complex* at = to + q + stride * (t + P1 * (P2 * j2 + t2));
+                    const typename L::Vec out = t2 == 0 ? c[0] : L::multiply(c[t2], w2[t2]);
+                    if constexpr (OUT_OWN) {
+                        L::store(at, out);
+                    } else {
+                        L::store_last(at, out);
+                    }
+                }
+            }
+        }
     }
 }
 
+// The two stages of a first pass (stride 1) on lanes L, for the j' from
+// `begin` below `end`, WIDTH apart: the lanes hold neighbouring j', and the
+// P1 P2 outputs of each, side by side in memory, go through a tile.
+template <Lanes L, unsigned P1, unsigned P2>
+void first_pair_part(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor,
+                     std::size_t begin, std::size_t end) {
+    const transform_plan::FactorStage& second = (&stage)[1];
+    const typename L::Factor f = L::factor(sine_factor);
+    const std::size_t m = stage.length / P1, m2 = second.length / P2;
+    const Roots<L, P1> roots(stage.roots);
+    const Roots<L, P2> roots2(second.roots);
+    for (std::size_t j2 = begin; j2 < end; j2 += L::WIDTH) {
+        typename L::Vec between[P1][P2];
+        for (unsigned r2 = 0; r2 < P2; ++r2) {
+            const std::size_t j = j2 + r2 * m2;
+            typename L::Vec a[P1], b[P1];
+            for (unsigned r = 0; r < P1; ++r) a[r] = L::load_first(from + j + r * m);
+            butterfly<L, P1>(a, b, roots, f);
+            between[0][r2] = b[0];
+            for (unsigned t = 1; t < P1; ++t) {
+                between[t][r2] = L::multiply(b[t], L::twiddles(stage.twiddles + (t - 1) * m + j, f));
+            }
+        }
+        Complex tile[P1 * P2][L::WIDTH];
+        for (unsigned t = 0; t < P1; ++t) {
+            typename L::Vec c[P2];
+            butterfly<L, P2>(between[t], c, roots2, f);
+            L::store_last(tile[t], c[0]);
+            for (unsigned t2 = 1; t2 < P2; ++t2) {
+                L::store_last(tile[t + P1 * t2], L::multiply(c[t2], L::twiddles(second.twiddles + (t2 - 1) * m2 + j2, f)));
+            }
+        }
+        for (unsigned l = 0; l < L::WIDTH; ++l) {
+            for (unsigned k = 0; k < P1 * P2; ++k) to[P1 * P2 * (j2 + l) + k] = tile[k][l];
+        }
+    }
+}
+
+template <Lanes L, unsigned P1, unsigned P2>
+void first_pair_on(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor) {
+    const std::size_t m2 = (&stage)[1].length / P2, filled = m2 - m2 % L::WIDTH;
+    first_pair_part<L, P1, P2>(stage, from, to, sine_factor, 0, filled);
+    first_pair_part<ScalarLanes, P1, P2>(stage, from, to, sine_factor, filled, m2);
+}
+
+// The code of radix P, or of P and P2 joined, on lanes L, of its lanes'
+// kind and layouts.
+template <Lanes L, unsigned P, unsigned P2 = 0>
+transform_plan::StageCode stage_of(transform_plan::StageLanes lanes, unsigned layout) {
+    using transform_plan::StageLanes;
+    if constexpr (P2 == 0) {
+        if (lanes == StageLanes::WideAlongJ || lanes == StageLanes::NarrowAlongJ) return first_stage_on<L, P>;
+        switch (layout) {
+            case transform_plan::OWN_IN: return stage_on<L, P, true, false>;
+            case transform_plan::OWN_OUT: return stage_on<L, P, false, true>;
+            case transform_plan::OWN_IN | transform_plan::OWN_OUT: return stage_on<L, P, true, true>;
+            default: return stage_on<L, P>;
+        }
+    } else {
+        if (lanes == StageLanes::WideAlongJ || lanes == StageLanes::NarrowAlongJ) return first_pair_on<L, P, P2>;
+        switch (layout) {
+            case transform_plan::OWN_IN: return pair_on<L, P, P2, true, false>;
+            case transform_plan::OWN_OUT: return pair_on<L, P, P2, false, true>;
+            case transform_plan::OWN_IN | transform_plan::OWN_OUT: return pair_on<L, P, P2, true, true>;
+            default: return pair_on<L, P, P2>;
+        }
+    }
+}
+
+// The radix after P: none, or one that joins it (factors.h's joins).
+template <Lanes L, unsigned P>
+transform_plan::StageCode joined_of(unsigned next, transform_plan::StageLanes lanes, unsigned layout) {
+    switch (next) {
+        case 0: return stage_of<L, P>(lanes, layout);
+        case 2: if constexpr (transform_factors::joins(P, 2)) return stage_of<L, P, 2>(lanes, layout); break;
+        case 3: if constexpr (transform_factors::joins(P, 3)) return stage_of<L, P, 3>(lanes, layout); break;
+        case 4: if constexpr (transform_factors::joins(P, 4)) return stage_of<L, P, 4>(lanes, layout); break;
+        case 5: if constexpr (transform_factors::joins(P, 5)) return stage_of<L, P, 5>(lanes, layout); break;
+        default: break;
+    }
+    return nullptr;
+}
+
 template <Lanes L>
-transform_plan::StageCode stage_of(unsigned radix, transform_plan::StageLanes lanes, unsigned layout) {
+transform_plan::StageCode stage_of(unsigned radix, unsigned next, transform_plan::StageLanes lanes, unsigned layout) {
     switch (radix) {
-        case 2: return stage_of<L, 2>(lanes, layout);
-        case 3: return stage_of<L, 3>(lanes, layout);
-        case 4: return stage_of<L, 4>(lanes, layout);
-        case 5: return stage_of<L, 5>(lanes, layout);
-        case 7: return stage_of<L, 7>(lanes, layout);
-        case 11: return stage_of<L, 11>(lanes, layout);
-        case 13: return stage_of<L, 13>(lanes, layout);
-        case 17: return stage_of<L, 17>(lanes, layout);
-        case 19: return stage_of<L, 19>(lanes, layout);
-        case 23: return stage_of<L, 23>(lanes, layout);
-        case 29: return stage_of<L, 29>(lanes, layout);
-        case 31: return stage_of<L, 31>(lanes, layout);
+        case 2: return joined_of<L, 2>(next, lanes, layout);
+        case 3: return joined_of<L, 3>(next, lanes, layout);
+        case 4: return joined_of<L, 4>(next, lanes, layout);
+        case 5: return joined_of<L, 5>(next, lanes, layout);
+        case 7: return joined_of<L, 7>(next, lanes, layout);
+        case 11: return joined_of<L, 11>(next, lanes, layout);
+        case 13: return joined_of<L, 13>(next, lanes, layout);
+        case 17: return joined_of<L, 17>(next, lanes, layout);
+        case 19: return joined_of<L, 19>(next, lanes, layout);
+        case 23: return joined_of<L, 23>(next, lanes, layout);
+        case 29: return joined_of<L, 29>(next, lanes, layout);
+        case 31: return joined_of<L, 31>(next, lanes, layout);
         default: return nullptr;
     }
 }
@@ -224,10 +343,12 @@ transform_plan::StageLanes stage_lanes(std::size_t stride, std::size_t m) {
 // The code of those lanes for the radix, with the layouts of `layout`;
 // null for None.
 template <Lanes L, Lanes Narrow>
-transform_plan::StageCode stage_code(unsigned radix, transform_plan::StageLanes lanes, unsigned layout) {
+transform_plan::StageCode stage_code(unsigned radix, unsigned next, transform_plan::StageLanes lanes, unsigned layout) {
     using transform_plan::StageLanes;
-    if (lanes == StageLanes::Wide || lanes == StageLanes::WideAlongJ) return stage_of<L>(radix, lanes, layout);
-    if (lanes == StageLanes::Narrow || lanes == StageLanes::NarrowAlongJ) return stage_of<Narrow>(radix, lanes, layout);
+    if (lanes == StageLanes::Wide || lanes == StageLanes::WideAlongJ) return stage_of<L>(radix, next, lanes, layout);
+    if (lanes == StageLanes::Narrow || lanes == StageLanes::NarrowAlongJ) {
+        return stage_of<Narrow>(radix, next, lanes, layout);
+    }
     return nullptr;
 }
 

@@ -68,14 +68,16 @@ struct Kernel {
     // Together, splits level by level, then the blocks, then the last pass,
     // they are the same operations as the transform.
 
-    // The mixed-radix transform's stages (factor_stage.h): the lanes that run
-    // one on `stride` sub-transforms side by side, each of m butterflies
-    // (m 0 for a stage that runs in place); and their code for each radix
-    // of transform_factors::RADICES, with the layouts of plan.h; null for
-    // StageLanes::None, where the stage runs one value at a time in the
+    // The mixed-radix transform's passes (factor_stage.h): the lanes that run
+    // one on `stride` sub-transforms side by side, each of m butterflies of
+    // its last stage (m 0 for a pass that runs in place); and their code
+    // for each radix of transform_factors::RADICES, or for two that join
+    // (`next`, 0 for none), with the layouts of plan.h; null for
+    // StageLanes::None, where the pass runs one value at a time in the
     // engine's own code.
     transform_plan::StageLanes (*stage_lanes)(std::size_t stride, std::size_t m);
-    transform_plan::StageCode (*stage_for)(unsigned radix, transform_plan::StageLanes lanes, unsigned layout);
+    transform_plan::StageCode (*stage_for)(unsigned radix, unsigned next, transform_plan::StageLanes lanes,
+                                           unsigned layout);
 
     // The inverse's division by N: `count` values times 1/N, where N is a
     // power of two; and each part divided by N, for any other N.

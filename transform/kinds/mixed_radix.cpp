@@ -26,20 +26,23 @@ using transform_plan::FactorStage;
 using transform_plan::LINE;
 using transform_plan::to_line;
 
-// One array: the stages from the data to the room and back, so that the
-// last lands in the data; where their number is odd, the last, which writes
-// where it reads, runs in place there.
+// One array: the passes (a stage each, or two joined) from the data to the
+// room and back, so that the last lands in the data; where their number is
+// odd, the last, which writes where it reads, runs in place there.
 void transform_one(const fftdemo_plan& plan, Complex* data, Complex* room, int direction) {
     const auto sine_factor = static_cast<double>(direction);
-    const unsigned between = plan.stage_count - plan.stage_count % 2;
+    unsigned passes = 0;
+    for (unsigned s = 0; s < plan.stage_count; s += plan.stages[s].joined) ++passes;
     const Complex* from = data;
     Complex* to = room;
-    for (unsigned s = 0; s < between; ++s) {
+    unsigned s = 0;
+    for (unsigned pass = 0; pass + 1 < passes || (pass < passes && passes % 2 == 0); ++pass) {
         plan.stages[s].code(plan.stages[s], from, to, sine_factor);
+        s += plan.stages[s].joined;
         from = to;
         to = to == room ? data : room;
     }
-    if (between < plan.stage_count) plan.stages[between].code(plan.stages[between], data, data, sine_factor);
+    if (passes % 2 == 1) plan.stages[s].code(plan.stages[s], data, data, sine_factor);
     if (direction == FFT_INVERSE) divide_by_size(plan, data);
 }
 
@@ -92,21 +95,30 @@ fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::s
     plan->memory = memory;
     plan->stage_count = factors.count;
     plan->stages = stages;
-    // The lanes of each stage, and where two stages along q of the same
-    // lanes meet, the lanes' own layout between them.
-    transform_plan::StageLanes lanes[transform_factors::MOST_FACTORS];
+    // The passes: two stages joined where their radices join, from the
+    // first on; the lanes of each pass, at its first stage, and where two
+    // passes along q of the same lanes meet, the lanes' own layout between
+    // them.
+    unsigned joined[transform_factors::MOST_FACTORS] = {};
+    transform_plan::StageLanes lanes[transform_factors::MOST_FACTORS] = {};
     std::size_t length = size, stride = 1;
-    for (unsigned s = 0; s < factors.count; ++s) {
-        const std::size_t m = length / factors.of[s];
+    for (unsigned s = 0; s < factors.count;) {
+        joined[s] = s + 1 < factors.count && transform_factors::joins(factors.of[s], factors.of[s + 1]) ? 2 : 1;
+        std::size_t m = length / factors.of[s];
+        if (joined[s] == 2) m /= factors.of[s + 1];
         lanes[s] = kernel.stage_lanes(stride, m == 1 ? 0 : m);
-        length = m;
-        stride *= factors.of[s];
+        for (unsigned k = s; k < s + joined[s]; ++k) {
+            length /= factors.of[k];
+            stride *= factors.of[k];
+        }
+        s += joined[s];
     }
     const auto along_q = [&](unsigned s) {
         return lanes[s] == transform_plan::StageLanes::Wide || lanes[s] == transform_plan::StageLanes::Narrow;
     };
     length = size;
     stride = 1;
+    unsigned previous = transform_factors::MOST_FACTORS;
     for (unsigned s = 0; s < factors.count; ++s) {
         const unsigned radix = factors.of[s];
         const std::size_t m = length / radix;
@@ -116,12 +128,22 @@ fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::s
                 twiddles[(t - 1) * m + j] = transform_trig::turn_cosine_sine(j * t, length);
             }
         }
-        unsigned layout = transform_plan::CALLERS_LAYOUT;
-        if (s > 0 && along_q(s) && lanes[s - 1] == lanes[s]) layout |= transform_plan::OWN_IN;
-        if (s + 1 < factors.count && along_q(s) && lanes[s + 1] == lanes[s]) layout |= transform_plan::OWN_OUT;
-        transform_plan::StageCode code = kernel.stage_for(radix, lanes[s], layout);
-        if (code == nullptr) code = stage_of<ScalarLanes>(radix, transform_plan::StageLanes::Wide, transform_plan::CALLERS_LAYOUT);
-        new (&stages[s]) FactorStage{radix, length, stride, twiddles, roots, code};
+        transform_plan::StageCode code = nullptr;
+        if (joined[s] != 0) {
+            // The first stage of a pass: its code, for its radix and the
+            // next one joined.
+            const unsigned next_pass = s + joined[s];
+            const unsigned next = joined[s] == 2 ? factors.of[s + 1] : 0;
+            unsigned layout = transform_plan::CALLERS_LAYOUT;
+            if (previous < s && along_q(s) && lanes[previous] == lanes[s]) layout |= transform_plan::OWN_IN;
+            if (next_pass < factors.count && along_q(s) && lanes[next_pass] == lanes[s]) layout |= transform_plan::OWN_OUT;
+            code = kernel.stage_for(radix, next, lanes[s], layout);
+            if (code == nullptr) {
+                code = stage_of<ScalarLanes>(radix, next, transform_plan::StageLanes::Wide, transform_plan::CALLERS_LAYOUT);
+            }
+            previous = s;
+        }
+        new (&stages[s]) FactorStage{radix, joined[s], length, stride, twiddles, roots, code};
         roots += radix;
         twiddles += (radix - 1) * m;
         length = m;
