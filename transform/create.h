@@ -19,10 +19,15 @@ std::size_t memory_bytes(const transform_kernels::Kernel& kernel, std::size_t si
 // memory_bytes from there): the table, the plan, the kernel's bytes.
 fftdemo_plan* build(void* memory, Complex* table, const transform_kernels::Kernel& kernel, std::size_t size);
 
+// Whether `size` is one of the powers of two or mixed-radix sizes, whose
+// transforms run in passes of butterflies.
+bool is_fast_size(std::size_t size);
+
 // The complex plan of `size` points, from 1 to MAX_SIZE, of the heap; null
 // where the memory cannot be had. Its kind follows from the size alone: a
 // power of two (its table on a cache line of its own), a size whose prime
-// factors are all radices of factors.h, or any other.
+// factors are all radices of factors.h, a prime whose predecessor is one of
+// those two (Rader's), or any other (the chirp's).
 fftdemo_plan* create(const transform_kernels::Kernel& kernel, std::size_t size);
 
 // The real plan of `size` points, a power of two, with `kernel`: its memory
@@ -46,6 +51,10 @@ namespace transform_kinds {
 // The plans of the two kinds of sizes that are not powers of two, each made
 // in its kind's file; null where the memory cannot be had.
 fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::size_t size);
+fftdemo_plan* create_rader(const transform_kernels::Kernel& kernel, std::size_t size);
 fftdemo_plan* create_bluestein(const transform_kernels::Kernel& kernel, std::size_t size);
+
+// Whether a size is a prime that Rader's kind takes.
+bool takes_rader(std::size_t size);
 
 }  // namespace transform_kinds

@@ -210,20 +210,24 @@ TEST(CPlan, IsOneBlockWithinTheHeadersBound) {
     }
 }
 
-// The lengths that are not powers of two: a plan without its memory (the
-// chirp's own, or that of its power of two) is a status and no plan, with
+// The lengths that are not powers of two: a plan without its memory (its
+// own, or that of the transform it runs: Rader's of 1009 points runs one of
+// 1008, the chirp of 10007 one of 32768) is a status and no plan, with
 // nothing kept; a transform without its room is a status with the data
 // untouched, and one whose room is on the stack needs no heap.
 TEST(CPlan, OfEveryLengthWithoutMemoryIsAStatusAndNoPlan) {
-    for (std::size_t size : {std::size_t{12}, std::size_t{1000}, std::size_t{1009}}) {
-        for (unsigned allowed : {0u, 1u}) {
+    for (std::size_t size : {std::size_t{12}, std::size_t{1000}, std::size_t{1009}, std::size_t{10007}}) {
+        for (unsigned allowed : {0u, 1u, 2u}) {
             fftdemo_plan* plan = reinterpret_cast<fftdemo_plan*>(&plan);
             forget_releases();
             {
                 FailingAllocations failing(allowed);
                 const int status = fftdemo_plan_create(&plan, size);
-                // A mixed-radix plan is one allocation: with one allowed, it is made.
-                if (allowed == 1 && size != 1009) {
+                // A mixed-radix plan is one allocation: with one allowed, it
+                // is made; Rader's is three (the plan of 1008, its own, and
+                // the room of the filter's transform), the chirp's two.
+                const unsigned needed = size == 1009 ? 3 : size == 10007 ? 2 : 1;
+                if (allowed >= needed) {
                     EXPECT_EQ(status, FFTDEMO_OK) << "size " << size;
                     continue;
                 }
@@ -235,7 +239,7 @@ TEST(CPlan, OfEveryLengthWithoutMemoryIsAStatusAndNoPlan) {
 }
 
 TEST(CPlan, OfEveryLengthWithoutRoomLeavesTheDataUntouched) {
-    for (std::size_t size : {std::size_t{100}, std::size_t{1000}, std::size_t{1009}, std::size_t{17}}) {
+    for (std::size_t size : {std::size_t{100}, std::size_t{1000}, std::size_t{1009}, std::size_t{10007}, std::size_t{17}}) {
         fftdemo_plan* plan = nullptr;
         ASSERT_EQ(fftdemo_plan_create(&plan, size), FFTDEMO_OK);
         std::vector<fftdemo_complex> data(3 * size);
@@ -247,9 +251,9 @@ TEST(CPlan, OfEveryLengthWithoutRoomLeavesTheDataUntouched) {
             status = fftdemo_transform(plan, data.data(), FFTDEMO_FORWARD);
             if (status != FFTDEMO_OK) many_status = fftdemo_transform_many(plan, data.data(), 3, size, FFTDEMO_INVERSE, 2);
         }
-        // 100 points need 100 values of room, and 17 the 64 of their chirp:
-        // both on the stack.
-        const bool on_the_stack = size <= 128 || size == 17;
+        // 100 points need 100 values of room, and 17, a radix, 17: both on
+        // the stack.
+        const bool on_the_stack = size <= 128;
         EXPECT_EQ(status, on_the_stack ? FFTDEMO_OK : FFTDEMO_ERROR_MEMORY) << size;
         if (!on_the_stack) {
             EXPECT_EQ(many_status, FFTDEMO_ERROR_MEMORY) << size;
@@ -260,7 +264,8 @@ TEST(CPlan, OfEveryLengthWithoutRoomLeavesTheDataUntouched) {
 }
 
 // The plans within the header's bounds: 16 N + 8 KiB where the factors are
-// small, 176 N + 2 KiB for the chirp (its plan and that of its power of two).
+// small, 176 N + 8 KiB for Rader's and the chirp (their plans and those of
+// the transforms they run).
 TEST(CPlan, OfEveryLengthIsWithinTheHeadersBound) {
     for (std::size_t n : {std::size_t{3}, std::size_t{1000}, std::size_t{3 * 5 * 7 * 11 * 13 * 17 * 19},
                           std::size_t{2 * 29791}}) {
@@ -275,7 +280,7 @@ TEST(CPlan, OfEveryLengthIsWithinTheHeadersBound) {
         EXPECT_LE(bytes, 16 * n + 8192) << "N = " << n;
         fftdemo_plan_destroy(plan);
     }
-    for (std::size_t n : {std::size_t{37}, std::size_t{1009}, std::size_t{65537}, std::size_t{1000003}}) {
+    for (std::size_t n : {std::size_t{37}, std::size_t{1009}, std::size_t{65537}, std::size_t{1000003}, std::size_t{83}}) {
         fftdemo_plan* plan = nullptr;
         std::size_t own = 0;
         {
@@ -286,7 +291,7 @@ TEST(CPlan, OfEveryLengthIsWithinTheHeadersBound) {
         // The padded plan's bytes, within its own bound, and the chirp's.
         std::size_t padded = 1;
         while (padded < 2 * n - 1) padded *= 2;
-        EXPECT_LE(own + 24 * padded + 512, 176 * n + 2048) << "N = " << n;
+        EXPECT_LE(own + 24 * padded + 512, 176 * n + 8192) << "N = " << n;
         EXPECT_LE(own, 16 * n + 16 * padded + 1024) << "N = " << n;
         fftdemo_plan_destroy(plan);
     }

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TableSizes, testing::ValuesIn(TABLE_SIZES),
 // Signed zeros, infinities and NaNs come out as the loops give them: zeros of
 // the same signs, and NaN in the same places.
 TEST(EveryLength, SpecialValuesComeOutAsTheLoopsGiveThem) {
-    for (std::size_t n : {6u, 12u, 100u, 360u, 17u, 37u, 1009u}) {
+    for (std::size_t n : {6u, 12u, 100u, 360u, 17u, 37u, 1009u, 74u, 83u}) {
         for (Input kind : {Input::SignedZeros, Input::ZerosAndInfinities, Input::NaNs}) {
             const std::vector<Complex> input = make_input(kind, n, static_cast<unsigned>(n) + 11);
             for (int direction : {FFT_FORWARD, FFT_INVERSE}) {
@@ -145,14 +145,14 @@ TEST(EveryLength, SubnormalsComeOutAsTheLoopsGiveThem) {
 double log2_of(std::size_t n) { return std::log2(static_cast<double>(n)); }
 
 // Against the exact transform, in long double: the relative RMS error within
-// 2 ε log2 N where the factors are small, and within 4 ε log2 M for the
-// chirp (M its padded size: three transforms of M points and three products
-// round); the round trip within the same bounds.
+// 2 ε log2 N where the factors are small, and within 4 ε log2 M for Rader's
+// and the chirp (M the chirp's padded size: three transforms of M points and
+// three products round); the round trip within twice the same bounds.
 TEST(EveryLength, StaysCloseToTheLongDoubleTransform) {
     constexpr double EPSILON = 0x1p-52;
     for (std::size_t n : {3u, 5u, 6u, 7u, 12u, 60u, 100u, 243u, 360u, 1000u, 1080u, 2401u, 3125u, 17u, 37u, 101u,
-                          1009u, 2003u}) {
-        const bool chirp = length_oracle::factors(n).empty();
+                          1009u, 2003u, 74u, 83u, 2018u, 4099u}) {
+        const bool chirp = length_oracle::factors(n).empty();  // Rader's or the chirp
         std::size_t padded = 1;
         while (padded < 2 * n - 1) padded *= 2;
         const double bound = chirp ? 4 * EPSILON * log2_of(padded) : 2 * EPSILON * log2_of(n);

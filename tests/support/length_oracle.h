@@ -2,8 +2,8 @@
 // The transforms of sizes that are not powers of two written out plainly, as
 // docs/design.md defines them, one operation after another in scalar
 // doubles, apart from the engine's own code: the order of factors, the
-// mixed-radix loop with its butterflies, and the chirp loop over the
-// radix-2 oracle (bit_oracle.h). Only the cosines and sines come from the
+// mixed-radix loop with its butterflies, Rader's loop over those, and the
+// chirp loop over the radix-2 oracle (bit_oracle.h). Only the cosines and sines come from the
 // engine (turn_cosine_sine, which twiddle_check holds against MPFR). The
 // engine must give these bits exactly, on every kernel.
 #pragma once
@@ -160,12 +160,92 @@ inline void bluestein(std::vector<Complex>& x, int direction) {
     if (inverse) divide(x);
 }
 
-// The transform of any size but a power of two, by the loop its size takes.
-inline void transform(std::vector<Complex>& x, int direction) {
-    if (factors(x.size()).empty()) {
-        bluestein(x, direction);
+inline bool is_power_of_two(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+inline bool is_prime(std::size_t n) {
+    if (n < 2) return false;
+    for (std::size_t f = 2; f * f <= n; ++f) {
+        if (n % f == 0) return false;
+    }
+    return true;
+}
+
+// The transform of a power of two or a mixed-radix size, by its loop.
+inline void fast_transform(std::vector<Complex>& x, int direction) {
+    if (is_power_of_two(x.size())) {
+        unsigned log2_size = 0;
+        while ((std::size_t{1} << log2_size) < x.size()) ++log2_size;
+        const std::vector<Complex> table = table_of(log2_size);
+        reference_transform(log2_size, table.data(), x.data(), direction);
     } else {
         mixed_radix(x, direction);
+    }
+}
+
+inline std::uint64_t power_mod(std::uint64_t base, std::uint64_t exponent, std::uint64_t modulus) {
+    std::uint64_t result = 1;
+    for (std::uint64_t k = 0; k < exponent; ++k) result = result * base % modulus;
+    return result;
+}
+
+// Rader's loop for a prime p: g the smallest primitive root (the first g
+// whose powers meet every residue), a_q = x_(g^q), the cyclic convolution of
+// a with b_j = conj(w_j), w_j the cosine and sine of (g^-j mod p)/p of a
+// turn, through the forward and the inverse transforms of L = p - 1 points;
+// X_0 = x_0 + A_0, X_(g^-m) = x_0 + c_m. The inverse: conjugates, as for the
+// chirp, then divided by p.
+inline void rader(std::vector<Complex>& x, int direction) {
+    const std::size_t p = x.size(), length = p - 1;
+    std::uint64_t g = 2;
+    for (;; ++g) {
+        std::uint64_t v = 1, order = 0;
+        do {
+            v = v * g % p;
+            ++order;
+        } while (v != 1);
+        if (order == length) break;
+    }
+    const std::uint64_t g_inverse = power_mod(g, p - 2, p);
+    const bool inverse = direction == FFT_INVERSE;
+    std::vector<Complex> in = x;
+    if (inverse) {
+        for (Complex& v : in) v.im = -v.im;
+    }
+    std::vector<Complex> a(length), b(length);
+    std::uint64_t up = 1, down = 1;
+    std::vector<std::uint64_t> downs(length);
+    for (std::size_t q = 0; q < length; ++q) {
+        a[q] = in[up];
+        downs[q] = down;
+        const Complex w = transform_trig::turn_cosine_sine(down, p);
+        b[q] = {w.re, -w.im};
+        up = up * g % p;
+        down = down * g_inverse % p;
+    }
+    fast_transform(b, FFT_FORWARD);
+    fast_transform(a, FFT_FORWARD);
+    const Complex total = plus(in[0], a[0]);
+    for (std::size_t q = 0; q < length; ++q) {
+        a[q] = {a[q].re * b[q].re - a[q].im * b[q].im, a[q].re * b[q].im + a[q].im * b[q].re};
+    }
+    fast_transform(a, FFT_INVERSE);
+    x[0] = total;
+    for (std::size_t m = 0; m < length; ++m) x[downs[m]] = plus(in[0], a[m]);
+    if (inverse) {
+        for (Complex& v : x) v.im = -v.im;
+        divide(x);
+    }
+}
+
+// The transform of any size but a power of two, by the loop its size takes.
+inline void transform(std::vector<Complex>& x, int direction) {
+    const std::size_t n = x.size();
+    if (!factors(n).empty()) {
+        mixed_radix(x, direction);
+    } else if (is_prime(n) && (is_power_of_two(n - 1) || !factors(n - 1).empty())) {
+        rader(x, direction);
+    } else {
+        bluestein(x, direction);
     }
 }
 

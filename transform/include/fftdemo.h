@@ -5,8 +5,9 @@
  *
  * Every result is the bits of one plain loop, chosen from the length alone:
  * the radix-2 loop for a power of two, the mixed-radix loop for a length
- * whose prime factors are all at most 13, and the chirp (Bluestein) loop
- * over a power of two for any other (docs/design.md shows the three). Each
+ * whose prime factors are all at most 31, Rader's loop for a prime N whose
+ * N - 1 is of those two, and the chirp (Bluestein) loop over a power of two
+ * for any other (docs/design.md shows the four). Each
  * is the same fixed sequence of IEEE 754 double operations, on every
  * processor and with every kernel.
  * That holds for every value that is not a NaN, every bit of it; a NaN comes
@@ -62,9 +63,11 @@ typedef struct fftdemo_plan fftdemo_plan;
 /* Creates the plan of `size` points, any from 1 to 2^30, and stores it in
  * *plan. Its memory, whatever the kernel, is at most
  *   24 * N + 512 bytes for a power of two (1.5 times the data's),
- *   16 * N + 8 KiB where every prime factor of N is at most 13,
- *   176 * N + 2 KiB for any other N (the chirp's N values and the spectrum
- *   and plan of the padded size M, a power of two below 4 N).
+ *   16 * N + 8 KiB where every prime factor of N is at most 31,
+ *   176 * N + 8 KiB for any other N (Rader's indices, spectrum and plan of
+ *   N - 1 points, for a prime N whose N - 1 is of the two kinds above; and
+ *   otherwise the chirp's N values and the spectrum and plan of the padded
+ *   size M, a power of two below 4 N).
  * On failure *plan is set to null and nothing is kept: FFTDEMO_ERROR_SIZE
  * for a size of 0 or above 2^30, FFTDEMO_ERROR_MEMORY when the memory cannot
  * be allocated, FFTDEMO_ERROR_ARGUMENT when `plan` is null. */
@@ -85,11 +88,13 @@ FFTDEMO_EXPORT size_t fftdemo_plan_size(const fftdemo_plan* plan);
  * The heap: a power of two uses none, but for a large grid plan's columns
  * (below) and, from 2^17 points, 32 KiB for the tiles of the last pass,
  * without which it runs that pass in another order, with the same bits. Any
- * other N allocates room for the call: N values (16 N bytes) where its
- * prime factors are at most 13, and M values (16 M bytes, M the padded size
- * above) otherwise, once for each thread that the call runs on, and
- * releases it before it returns; where that room cannot be had, the call
- * returns FFTDEMO_ERROR_MEMORY with the data untouched. Returns
+ * other N needs room for the call: N values (16 N bytes) where its prime
+ * factors are at most 31, N - 1 for Rader's (and those of its transform of
+ * N - 1 points), and M values (16 M bytes, M the padded size above) for the
+ * chirp, once for each thread that the call runs on: on the stack up to 128
+ * values, and of the heap above, released before the call returns. Where
+ * that room cannot be had, the call returns FFTDEMO_ERROR_MEMORY with the
+ * data untouched. Returns
  * FFTDEMO_ERROR_ARGUMENT, with the data untouched, for a null plan or data
  * or another direction. */
 FFTDEMO_EXPORT int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction);

@@ -39,6 +39,7 @@ struct Kind {
 // The kinds, each defined in the file of its name.
 extern const Kind POWER_OF_TWO;  // complex, 1-D, of 2^k points: passes of radix-2 stages
 extern const Kind MIXED_RADIX;   // complex, 1-D, of a size whose prime factors are radices: a stage a factor
+extern const Kind RADER;         // complex, 1-D, of a prime p whose p - 1 is one of those: a cyclic convolution
 extern const Kind BLUESTEIN;     // complex, 1-D, of any other size: the chirp transform over a power of two
 extern const Kind REAL;          // real input, 1-D: a complex transform of half the size, and the split step
 extern const Kind GRID;          // complex, 2-D or 3-D: the 1-D transform along each axis
