@@ -86,8 +86,8 @@ bool is_fast_size(std::size_t size) {
 fftdemo_plan* create(const transform_kernels::Kernel& kernel, std::size_t size) {
     if (size == 0 || size > MAX_SIZE) return nullptr;
     if (std::has_single_bit(size)) return create_power_of_two(kernel, size);
-    if (transform_factors::factors_of(size).count != 0) return transform_kinds::create_mixed_radix(kernel, size);
     if (transform_kinds::takes_rader(size)) return transform_kinds::create_rader(kernel, size);
+    if (transform_factors::factors_of(size).count != 0) return transform_kinds::create_mixed_radix(kernel, size);
     return transform_kinds::create_bluestein(kernel, size);
 }
 

@@ -237,13 +237,17 @@ inline void rader(std::vector<Complex>& x, int direction) {
     }
 }
 
-// The transform of any size but a power of two, by the loop its size takes.
+// The transform of any size but a power of two, by the loop its size takes:
+// Rader's for 17 and the primes above 31 whose predecessor has a loop of its
+// own, the mixed-radix loop where the factors are radices, the chirp for
+// any other.
 inline void transform(std::vector<Complex>& x, int direction) {
     const std::size_t n = x.size();
-    if (!factors(n).empty()) {
-        mixed_radix(x, direction);
-    } else if (is_prime(n) && (is_power_of_two(n - 1) || !factors(n - 1).empty())) {
+    const bool rader_prime = (n == 17 || n > 31) && is_prime(n) && (is_power_of_two(n - 1) || !factors(n - 1).empty());
+    if (rader_prime) {
         rader(x, direction);
+    } else if (!factors(n).empty()) {
+        mixed_radix(x, direction);
     } else {
         bluestein(x, direction);
     }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The complex transform of a prime p above the largest radix, where p - 1
-// is a size of the power-of-two or mixed-radix loops: Rader's, a cyclic
+// The complex transform of a prime p above the largest radix, or of 17,
+// where p - 1 is a size of the power-of-two or mixed-radix loops: Rader's, a cyclic
 // convolution of length L = p - 1 through the engine's own transforms of
 // that length. With g the smallest primitive root of p and w_j the cosine
 // and sine of (g^-j mod p)/p of a turn, z * w = z times (w.re - i w.im), as
@@ -19,6 +19,7 @@
 
 #include "transform/cosine_sine.h"
 #include "transform/create.h"
+#include "transform/factors.h"
 #include "transform/kinds/division.h"
 #include "transform/kinds/kind.h"
 #include "transform/sharing.h"
@@ -106,7 +107,9 @@ std::uint64_t primitive_root(std::uint64_t p) {
 const Kind RADER = {transform, nullptr, nullptr, complex_size};
 
 bool takes_rader(std::size_t size) {
-    if (size < 3) return false;
+    // The primes to 31 are radices, whose butterflies are faster, but for
+    // 17, whose 16 is a power of two (docs/design.md's tuning table).
+    if (size < 17 || (size != 17 && size <= transform_factors::LARGEST_RADIX)) return false;
     for (std::size_t f = 2; f * f <= size; ++f) {
         if (size % f == 0) return false;
     }
