@@ -79,24 +79,25 @@ void run(const fftdemo_plan& plan, Complex* data, int direction) {
     if (direction == FFT_INVERSE) scale(plan, data, 0, plan.size, reciprocal_of(plan));
 }
 
-void run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+bool run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
               unsigned threads) {
-    if (count == 0) return;
+    if (count == 0) return true;
     threads = threads_for(threads);
 
     // Fewer transforms than threads, each large: the threads share each one.
     if (threads > 1 && count < threads && plan.size >= SHARED_TRANSFORM_MIN_SIZE) {
         for (std::size_t k = 0; k < count; ++k) run_shared(plan, data + k * distance, direction, threads);
-        return;
+        return true;
     }
     if (count == 1) {
         run(plan, data, direction);
-        return;
+        return true;
     }
     // Otherwise they share the batch, whole transforms each.
     for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
         run_batch(plan, data + first * distance, n, distance, direction);
     });
+    return true;
 }
 
 namespace {

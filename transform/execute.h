@@ -25,8 +25,10 @@ void run(const fftdemo_plan& plan, Complex* data, int direction);
 // The transforms of `count` arrays, the k-th at data + k * distance
 // (distance at least N, and count * distance within a size_t), each with the
 // bits of `run` alone, on up to `threads` threads (0: one per processor the
-// process may run on). With threads of 1 it starts no thread.
-void run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+// process may run on). With threads of 1 it starts no thread. Needs no
+// memory that could fail, and returns true: it is the entry of the kind of
+// powers of two (kinds/power_of_two.cpp).
+bool run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
               unsigned threads);
 
 // The real-input transforms of `count` arrays of a real plan:

@@ -23,7 +23,6 @@
 #include "transform/factors.h"
 #include "transform/ground.h"
 #include "transform/kernels/lanes.h"
-#include "transform/kernels/scalar_lanes.h"
 #include "transform/plan.h"
 
 namespace {
@@ -168,20 +167,15 @@ void first_stage_part(const transform_plan::FactorStage& stage, const Complex* f
     }
 }
 
-// The first stage on lanes L: the j that do not fill them, in one more run
-// of the lanes that ends at the last j and so runs some j twice, writing
-// the same values where they were (a first stage never runs in place); and
-// where m is below the width, one at a time.
+// The first stage on lanes L, whose width m is at least (stage_lanes): the
+// j that do not fill them, in one more run of the lanes that ends at the
+// last j and so runs some j twice, writing the same values where they were
+// (a first stage never runs in place).
 template <Lanes L, unsigned P>
 void first_stage_on(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor) {
     const std::size_t m = stage.length / P, filled = m - m % L::WIDTH;
     first_stage_part<L, P>(stage, from, to, sine_factor, 0, filled);
-    if (filled == m) return;
-    if (m >= L::WIDTH) {
-        first_stage_part<L, P>(stage, from, to, sine_factor, m - L::WIDTH, m);
-    } else {
-        first_stage_part<ScalarLanes, P>(stage, from, to, sine_factor, filled, m);
-    }
+    if (filled != m) first_stage_part<L, P>(stage, from, to, sine_factor, m - L::WIDTH, m);
 }
 
 // Two stages in one pass, on lanes L whose width divides the stride: for
@@ -275,12 +269,7 @@ template <Lanes L, unsigned P1, unsigned P2>
 void first_pair_on(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor) {
     const std::size_t m2 = (&stage)[1].length / P2, filled = m2 - m2 % L::WIDTH;
     first_pair_part<L, P1, P2>(stage, from, to, sine_factor, 0, filled);
-    if (filled == m2) return;
-    if (m2 >= L::WIDTH) {
-        first_pair_part<L, P1, P2>(stage, from, to, sine_factor, m2 - L::WIDTH, m2);
-    } else {
-        first_pair_part<ScalarLanes, P1, P2>(stage, from, to, sine_factor, filled, m2);
-    }
+    if (filled != m2) first_pair_part<L, P1, P2>(stage, from, to, sine_factor, m2 - L::WIDTH, m2);
 }
 
 // The code of radix P, or of P and P2 joined, on lanes L, of its lanes'

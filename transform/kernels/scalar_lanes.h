@@ -25,14 +25,12 @@ struct ScalarLanes : LaneButterfly<ScalarLanes> {
     static Vec load(const Complex* p) { return *p; }
     static Vec load_first(const Complex* p) { return *p; }
     static void store(Complex* p, Vec v) { *p = v; }
-    static void store_last(Complex* p, Vec v) { *p = {opaque(v.re), opaque(v.im)}; }
+    static void store_last(Complex* p, Vec v) { *p = v; }
 
     static Vec add(const Vec& a, const Vec& b) { return {a.re + b.re, a.im + b.im}; }
     static Vec subtract(const Vec& a, const Vec& b) { return {a.re - b.re, a.im - b.im}; }
-    // (Through opaque, so that no compiler joins the two parts into one
-    // fused vector operation: lanes.h.)
     static Vec multiply(const Vec& b, const Twiddle& w) {
-        return {opaque(b.re * w.wr + b.im * w.wi), opaque(b.im * w.wr - b.re * w.wi)};
+        return {b.re * w.wr + b.im * w.wi, b.im * w.wr - b.re * w.wi};
     }
     static Vec times(const Vec& a, Factor f) { return {a.re * f, a.im * f}; }
     static Vec turn(const Vec& a, Factor f) { return {a.im * f, a.re * -f}; }

@@ -8,16 +8,10 @@ namespace transform_kinds {
 
 namespace {
 
-bool transform(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
-               unsigned threads) {
-    transform_execute::run_many(plan, data, count, distance, direction, threads);
-    return true;
-}
-
 std::size_t complex_size(const fftdemo_plan& plan) { return plan.size; }
 
 }  // namespace
 
-const Kind POWER_OF_TWO = {transform, nullptr, nullptr, complex_size};
+const Kind POWER_OF_TWO = {transform_execute::run_many, nullptr, nullptr, complex_size};
 
 }  // namespace transform_kinds
