@@ -3,7 +3,10 @@
 // complex transform forward and inverse at every size from 2^0 to 2^LARGEST,
 // on 1 and 4 threads, alone and in a batch of three, and the real transform
 // forward and inverse, on random values and on special ones (signed zeros,
-// subnormals, infinities), and complex and real grids of 2 and 3 axes. Each line ends in a 64-bit FNV-1a digest of the
+// subnormals, infinities), complex and real grids of 2 and 3 axes, and the
+// complex transform of every length from 3 to 300 and of a table of larger
+// ones of each kind (mixed radix, Rader's, the chirp). Each line ends in a
+// 64-bit FNV-1a digest of the
 // result's bytes, little-endian, every NaN counted as one NaN (its sign and
 // payload are the processor's). Two platforms keep the promise where their
 // outputs are the same text: .ci/emulated-check compares two platforms, and
@@ -98,6 +101,46 @@ int grids() {
 
 }  // namespace
 
+// The lengths that are not powers of two, up to `most` points: every one
+// from 3 to 300 forward and inverse, alone and in a batch of three; and a
+// table of larger ones, on random and special values, on 1 and 4 threads.
+int lengths(std::size_t most) {
+    std::vector<std::size_t> sizes;
+    for (std::size_t n = 3; n <= 300; ++n) {
+        if ((n & (n - 1)) != 0) sizes.push_back(n);
+    }
+    const std::size_t table[] = {360, 1000, 1009, 1920, 2003, 2018, 3000, 10007, 44100, 65537, 100000, 1000003};
+    const std::size_t plain = sizes.size();
+    sizes.insert(sizes.end(), std::begin(table), std::end(table));
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const std::size_t n = sizes[i];
+        if (n > most) continue;
+        fftdemo_plan* plan = nullptr;
+        if (fftdemo_plan_create(&plan, n) != FFTDEMO_OK) {
+            std::fprintf(stderr, "bits_sweep: no plan of %zu points\n", n);
+            return 1;
+        }
+        for (bool special : {false, true}) {
+            if (special && i < plain) continue;
+            for (unsigned threads : {1u, 4u}) {
+                if (threads == 4 && i < plain) continue;
+                for (std::size_t count : {std::size_t{1}, std::size_t{3}}) {
+                    for (int direction : {FFTDEMO_FORWARD, FFTDEMO_INVERSE}) {
+                        std::vector<double> data = input(2 * n * count, special, static_cast<unsigned>(n));
+                        fftdemo_transform_many(plan, reinterpret_cast<fftdemo_complex*>(data.data()), count, n,
+                                               direction, threads);
+                        std::printf("complex %zu %s %s threads %u count %zu %016llx\n", n, special ? "special" : "random",
+                                    direction == FFTDEMO_FORWARD ? "forward" : "inverse", threads, count,
+                                    static_cast<unsigned long long>(digest(data.data(), data.size())));
+                    }
+                }
+            }
+        }
+        fftdemo_plan_destroy(plan);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--kernels") == 0) {
         std::printf("%s\n", fftdemo_kernels());
@@ -146,5 +189,6 @@ int main(int argc, char** argv) {
         fftdemo_plan_destroy(complex);
         fftdemo_plan_destroy(real);
     }
-    return grids();
+    const int status = grids();
+    return status != 0 ? status : lengths(std::size_t{1} << largest);
 }
