@@ -58,7 +58,8 @@ void expect_error(int status, F call) {
 }
 
 TEST(CppInterface, ComplexTransformsHaveTheBitsOfTheCInterface) {
-    for (std::size_t n : {1u, 2u, 64u, 4096u}) {
+    // Powers of two, and lengths of the mixed-radix, Rader and chirp loops.
+    for (std::size_t n : {1u, 2u, 64u, 4096u, 1000u, 1009u, 10007u}) {
         const auto plan = fftdemo::plan::complex(n);
         EXPECT_EQ(plan.size(), n);
         CPlan c;
