@@ -85,12 +85,6 @@ double best_call(double* data, const std::vector<double>& input, std::size_t cal
     return best;
 }
 
-std::string shown(const Spread& s) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%5.2f (%4.2f-%4.2f)", s.median, s.least, s.greatest);
-    return text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -91,12 +91,6 @@ double best_call(Call call, std::size_t calls) {
 
 std::size_t calls_for(std::size_t values) { return std::max<std::size_t>(1, (std::size_t{1} << 18) / values); }
 
-std::string shown(const Spread& s) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%5.2f (%4.2f-%4.2f)", s.median, s.least, s.greatest);
-    return text;
-}
-
 bool all_finite = true;
 
 void run_chained(const Options& options) {

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 using Clock = std::chrono::steady_clock;
@@ -39,6 +41,13 @@ struct Spread {
 inline Spread spread_of(std::vector<double> ratios) {
     std::sort(ratios.begin(), ratios.end());
     return {ratios[ratios.size() / 2], ratios.front(), ratios.back()};
+}
+
+// "median (least-greatest)", for the tables.
+inline std::string shown(const Spread& s) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%5.2f (%4.2f-%4.2f)", s.median, s.least, s.greatest);
+    return text;
 }
 
 // `count` doubles from -1 to 1, the same for the same seed.

@@ -191,17 +191,23 @@ TEST(CPlan, TheLargestSizeHasItsBytesAndTheNextNone) {
     }
 }
 
+// The plan of n points, and the bytes of its last allocation, which it
+// wrote no byte past.
+fftdemo_plan* guarded_plan(std::size_t n, std::size_t& bytes) {
+    fftdemo_plan* plan = nullptr;
+    GuardedAllocations guarded;
+    EXPECT_EQ(fftdemo_plan_create(&plan, n), FFTDEMO_OK);
+    bytes = guarded.last_size();
+    EXPECT_TRUE(guarded.guard_intact()) << "N = " << n << ": written past the block's end";
+    return plan;
+}
+
 TEST(CPlan, IsOneBlockWithinTheHeadersBound) {
     for (unsigned log2_size : {0u, 4u, 10u, 20u}) {
         const std::size_t n = std::size_t{1} << log2_size;
-        fftdemo_plan* plan = nullptr;
         std::size_t bytes = 0;
-        {
-            GuardedAllocations guarded;
-            ASSERT_EQ(fftdemo_plan_create(&plan, n), FFTDEMO_OK);
-            bytes = guarded.last_size();
-            EXPECT_TRUE(guarded.guard_intact()) << "N = " << n << ": written past the block's end";
-        }
+        fftdemo_plan* const plan = guarded_plan(n, bytes);
+        ASSERT_NE(plan, nullptr);
         EXPECT_LE(bytes, 24 * n + 512) << "N = " << n;
         forget_releases();
         const void* memory = plan->memory;
@@ -269,25 +275,16 @@ TEST(CPlan, OfEveryLengthWithoutRoomLeavesTheDataUntouched) {
 TEST(CPlan, OfEveryLengthIsWithinTheHeadersBound) {
     for (std::size_t n : {std::size_t{3}, std::size_t{1000}, std::size_t{3 * 5 * 7 * 11 * 13 * 17 * 19},
                           std::size_t{2 * 29791}}) {
-        fftdemo_plan* plan = nullptr;
         std::size_t bytes = 0;
-        {
-            GuardedAllocations guarded;
-            ASSERT_EQ(fftdemo_plan_create(&plan, n), FFTDEMO_OK);
-            bytes = guarded.last_size();
-            EXPECT_TRUE(guarded.guard_intact()) << "N = " << n << ": written past the block's end";
-        }
+        fftdemo_plan* const plan = guarded_plan(n, bytes);
+        ASSERT_NE(plan, nullptr);
         EXPECT_LE(bytes, 16 * n + 8192) << "N = " << n;
         fftdemo_plan_destroy(plan);
     }
     for (std::size_t n : {std::size_t{37}, std::size_t{1009}, std::size_t{65537}, std::size_t{1000003}, std::size_t{83}}) {
-        fftdemo_plan* plan = nullptr;
         std::size_t own = 0;
-        {
-            GuardedAllocations guarded;
-            ASSERT_EQ(fftdemo_plan_create(&plan, n), FFTDEMO_OK);
-            own = guarded.last_size();
-        }
+        fftdemo_plan* const plan = guarded_plan(n, own);
+        ASSERT_NE(plan, nullptr);
         // The padded plan's bytes, within its own bound, and the chirp's.
         std::size_t padded = 1;
         while (padded < 2 * n - 1) padded *= 2;

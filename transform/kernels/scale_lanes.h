@@ -13,9 +13,10 @@
 
 namespace {
 
-// `count` values at `data` times `reciprocal`, W doubles at a time.
-template <unsigned W>
-void scale_values(Complex* data, std::size_t count, double reciprocal) {
+// op(x) for each double of the `count` values at `data`, W at a time in a
+// vector where the compiler has vectors, and one at a time after them.
+template <unsigned W, class Op>
+void for_each_double(Complex* data, std::size_t count, const Op& op) {
     auto* values = reinterpret_cast<double*>(data);
     const std::size_t doubles = 2 * count;
     std::size_t k = 0;
@@ -24,29 +25,23 @@ void scale_values(Complex* data, std::size_t count, double reciprocal) {
     for (; k + W <= doubles; k += W) {
         Reals r;
         std::memcpy(&r, values + k, sizeof r);
-        r *= reciprocal;
+        op(r);
         std::memcpy(values + k, &r, sizeof r);
     }
 #endif
-    for (; k < doubles; ++k) values[k] *= reciprocal;
+    for (; k < doubles; ++k) op(values[k]);
 }
 
-// `count` values at `data` divided by `divisor`, W doubles at a time.
+// `count` values at `data` times `reciprocal`.
+template <unsigned W>
+void scale_values(Complex* data, std::size_t count, double reciprocal) {
+    for_each_double<W>(data, count, [reciprocal](auto& x) { x *= reciprocal; });
+}
+
+// `count` values at `data` divided by `divisor`.
 template <unsigned W>
 void divide_values(Complex* data, std::size_t count, double divisor) {
-    auto* values = reinterpret_cast<double*>(data);
-    const std::size_t doubles = 2 * count;
-    std::size_t k = 0;
-#if defined(__GNUC__)
-    typedef double Reals __attribute__((vector_size(W * sizeof(double))));
-    for (; k + W <= doubles; k += W) {
-        Reals r;
-        std::memcpy(&r, values + k, sizeof r);
-        r /= divisor;
-        std::memcpy(values + k, &r, sizeof r);
-    }
-#endif
-    for (; k < doubles; ++k) values[k] /= divisor;
+    for_each_double<W>(data, count, [divisor](auto& x) { x /= divisor; });
 }
 
 }  // namespace
