@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "machine.h"
-#include "transform/create.h"
+#include "transform/kinds/create.h"
 #include "transform/plan.h"
 #include "transform/registry.h"
 #include "transform/schedule.h"

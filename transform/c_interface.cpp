@@ -8,7 +8,7 @@
 
 #include "fftdemo.h"
 #include "transform/fft.h"
-#include "transform/create.h"
+#include "transform/kinds/create.h"
 #include "transform/kinds/kind.h"
 #include "transform/plan.h"
 #include "transform/registry.h"

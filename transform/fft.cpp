@@ -8,7 +8,7 @@
 
 #include "transform/bits.h"
 #include "transform/execute.h"
-#include "transform/create.h"
+#include "transform/kinds/create.h"
 #include "transform/plan.h"
 #include "transform/registry.h"
 

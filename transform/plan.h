@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The plan: everything a transform of one size reads, made once (create.h)
+// The plan: everything a transform of one size reads, made once (kinds/create.h)
 // and then never changed. Both interfaces build on it: the C interface hands
 // it out as `fftdemo_plan`, and the 16-bit interface keeps it in the memory
 // of the twiddle table that its caller owns, after the table's entries.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "transform/create.h"
+#include "transform/kinds/create.h"
 #include "transform/plan.h"
 #include "transform/registry.h"
 

@@ -2,6 +2,7 @@
 // The grids, complex and with real input: the composition of the 1-D
 // transforms along each axis, in the execute layer's grid.cpp.
 #include "transform/execute.h"
+#include "transform/kinds/create.h"
 #include "transform/kinds/kind.h"
 
 namespace transform_kinds {
@@ -23,3 +24,29 @@ const Kind REAL_GRID = {nullptr, transform_execute::run_real_grid_forward, trans
                         real_complex_size};
 
 }  // namespace transform_kinds
+
+namespace transform_plan {
+
+fftdemo_plan* create_grid(const transform_kernels::Kernel& kernel, unsigned rank, const std::size_t* dims, bool real) {
+    if (rank < 2 || rank > 3) return nullptr;
+    std::size_t size = 1;
+    for (unsigned a = 0; a < rank; ++a) {
+        if (dims[a] == 0 || dims[a] > MAX_SIZE / size) return nullptr;
+        size *= dims[a];
+    }
+    fftdemo_plan* const plan =
+        allocate_plan(sizeof(fftdemo_plan), size, real ? transform_kinds::REAL_GRID : transform_kinds::GRID, kernel);
+    if (plan == nullptr) return nullptr;
+    plan->rank = rank;
+    for (unsigned a = 0; a < rank; ++a) {
+        plan->dims[a] = dims[a];
+        plan->axes[a] = real && a == rank - 1 ? create_real(kernel, dims[a]) : create(kernel, dims[a]);
+        if (plan->axes[a] == nullptr) {
+            destroy(plan);
+            return nullptr;
+        }
+    }
+    return plan;
+}
+
+}  // namespace transform_plan

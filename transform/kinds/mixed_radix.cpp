@@ -9,7 +9,7 @@
 #include <new>
 
 #include "transform/cosine_sine.h"
-#include "transform/create.h"
+#include "transform/kinds/create.h"
 #include "transform/factors.h"
 #include "transform/kernels/factor_stage.h"
 #include "transform/kernels/kernel.h"

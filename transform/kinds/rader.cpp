@@ -18,7 +18,7 @@
 #include <new>
 
 #include "transform/cosine_sine.h"
-#include "transform/create.h"
+#include "transform/kinds/create.h"
 #include "transform/factors.h"
 #include "transform/kinds/division.h"
 #include "transform/kinds/kind.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Making plans (plan.h) and releasing them. Each plan is made for one size
-// and one kernel, and gets the kind (kinds/kind.h) that runs it.
+// and one kernel, and gets the kind (kind.h) that runs it; each kind's file
+// makes its own plans, and create.cpp chooses the kind of a 1-D size.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,10 @@ std::size_t memory_bytes(const transform_kernels::Kernel& kernel, std::size_t si
 // Builds that plan in `memory`, whose table starts at `table` (at least
 // memory_bytes from there): the table, the plan, the kernel's bytes.
 fftdemo_plan* build(void* memory, Complex* table, const transform_kernels::Kernel& kernel, std::size_t size);
+
+// The complex plan of `size` points, a power of two, with the table on a
+// cache line of its own; null where the memory cannot be had.
+fftdemo_plan* create_power_of_two(const transform_kernels::Kernel& kernel, std::size_t size);
 
 // Whether `size` is one of the powers of two or mixed-radix sizes, whose
 // transforms run in passes of butterflies.
@@ -43,6 +48,11 @@ fftdemo_plan* create_grid(const transform_kernels::Kernel& kernel, unsigned rank
 // Releases a plan of create, create_real or create_grid, and the plans it
 // runs.
 void destroy(fftdemo_plan* plan);
+
+// A plan in a block of `bytes` of the heap, of this size, kind and kernel,
+// every other field empty; null where the block cannot be had.
+fftdemo_plan* allocate_plan(std::size_t bytes, std::size_t size, const transform_kinds::Kind& kind,
+                            const transform_kernels::Kernel& kernel);
 
 }  // namespace transform_plan
 
