@@ -71,13 +71,11 @@ class TableSizes : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(TableSizes, EveryKernelBatchDistanceAndThreadCountGivesTheLoopsBits) {
     const std::size_t n = GetParam();
-    // From 2^17 points, batches of two, the portable kernel and the default,
-    // 1 and 7 threads and one padded distance, to keep the memory and the
-    // time of the test in bounds.
+    // From 2^17 points, batches of two, 1 and 7 threads and one padded
+    // distance, to keep the memory and the time of the test in bounds.
     const bool large = n > (std::size_t{1} << 17);
     const std::size_t count = large ? 2 : 5;
-    std::vector<const Kernel*> kernels = runnable_kernels();
-    if (large) kernels = {kernels.front(), &transform_kernels::default_kernel()};
+    const std::vector<const Kernel*> kernels = runnable_kernels();
     const std::vector<unsigned> thread_counts = large ? std::vector<unsigned>{1, 7} : std::vector<unsigned>{1, 2, 7};
     const std::vector<std::size_t> distances = large ? std::vector<std::size_t>{n + 3} : std::vector<std::size_t>{n, n + 3};
     for (int direction : {FFT_FORWARD, FFT_INVERSE}) {
