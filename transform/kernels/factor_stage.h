@@ -96,6 +96,18 @@ template <Lanes L, unsigned P>
     }
 }
 
+// The butterfly of radix P. From 11 up, its code is one function that
+// every stage of the radix calls, which the compiler builds once rather than
+// into each stage: those butterflies spill their values anyway, and built
+// into every stage they took most of a kernel's compile time.
+constexpr unsigned OWN_FUNCTION_MIN_RADIX = 11;
+
+template <Lanes L, unsigned P>
+[[gnu::noinline]] void odd_radix_call(const typename L::Vec (&a)[P], typename L::Vec (&b)[P], const Roots<L, P>& roots,
+                                      const typename L::Factor& f) {
+    odd_radix<L, P>(a, b, roots, f);
+}
+
 template <Lanes L, unsigned P>
 [[gnu::always_inline]] inline void butterfly(const typename L::Vec (&a)[P], typename L::Vec (&b)[P],
                                              const Roots<L, P>& roots, const typename L::Factor& f) {
@@ -103,6 +115,8 @@ template <Lanes L, unsigned P>
         radix_2<L>(a, b);
     } else if constexpr (P == 4) {
         radix_4<L>(a, b, f);
+    } else if constexpr (P >= OWN_FUNCTION_MIN_RADIX) {
+        odd_radix_call<L, P>(a, b, roots, f);
     } else {
         odd_radix<L, P>(a, b, roots, f);
     }
@@ -296,9 +310,21 @@ transform_plan::StageCode stage_of(transform_plan::StageLanes lanes, unsigned la
     }
 }
 
-// The radix after P: none, or one that joins it (factors.h's joins).
-template <Lanes L, unsigned P>
+// The radix after P: none, or one that joins it (factors.h's joins), where
+// the kernel has all the forms of its passes; otherwise one stage a pass,
+// in the caller's layout, whatever the layout asked for (so that every
+// stage of the plan meets the caller's layout).
+template <Lanes L, unsigned P, bool ALL>
 transform_plan::StageCode joined_of(unsigned next, transform_plan::StageLanes lanes, unsigned layout) {
+    if constexpr (!ALL) {
+        // And only the radices below OWN_FUNCTION_MIN_RADIX: the others run
+        // one value at a time in the engine's own code.
+        if constexpr (P < OWN_FUNCTION_MIN_RADIX) {
+            return next == 0 ? stage_of<L, P>(lanes, transform_plan::CALLERS_LAYOUT) : nullptr;
+        } else {
+            return nullptr;
+        }
+    }
     switch (next) {
         case 0: return stage_of<L, P>(lanes, layout);
         case 2: if constexpr (transform_factors::joins(P, 2)) return stage_of<L, P, 2>(lanes, layout); break;
@@ -310,21 +336,21 @@ transform_plan::StageCode joined_of(unsigned next, transform_plan::StageLanes la
     return nullptr;
 }
 
-template <Lanes L>
+template <Lanes L, bool ALL = true>
 transform_plan::StageCode stage_of(unsigned radix, unsigned next, transform_plan::StageLanes lanes, unsigned layout) {
     switch (radix) {
-        case 2: return joined_of<L, 2>(next, lanes, layout);
-        case 3: return joined_of<L, 3>(next, lanes, layout);
-        case 4: return joined_of<L, 4>(next, lanes, layout);
-        case 5: return joined_of<L, 5>(next, lanes, layout);
-        case 7: return joined_of<L, 7>(next, lanes, layout);
-        case 11: return joined_of<L, 11>(next, lanes, layout);
-        case 13: return joined_of<L, 13>(next, lanes, layout);
-        case 17: return joined_of<L, 17>(next, lanes, layout);
-        case 19: return joined_of<L, 19>(next, lanes, layout);
-        case 23: return joined_of<L, 23>(next, lanes, layout);
-        case 29: return joined_of<L, 29>(next, lanes, layout);
-        case 31: return joined_of<L, 31>(next, lanes, layout);
+        case 2: return joined_of<L, 2, ALL>(next, lanes, layout);
+        case 3: return joined_of<L, 3, ALL>(next, lanes, layout);
+        case 4: return joined_of<L, 4, ALL>(next, lanes, layout);
+        case 5: return joined_of<L, 5, ALL>(next, lanes, layout);
+        case 7: return joined_of<L, 7, ALL>(next, lanes, layout);
+        case 11: return joined_of<L, 11, ALL>(next, lanes, layout);
+        case 13: return joined_of<L, 13, ALL>(next, lanes, layout);
+        case 17: return joined_of<L, 17, ALL>(next, lanes, layout);
+        case 19: return joined_of<L, 19, ALL>(next, lanes, layout);
+        case 23: return joined_of<L, 23, ALL>(next, lanes, layout);
+        case 29: return joined_of<L, 29, ALL>(next, lanes, layout);
+        case 31: return joined_of<L, 31, ALL>(next, lanes, layout);
         default: return nullptr;
     }
 }
@@ -345,12 +371,12 @@ transform_plan::StageLanes stage_lanes(std::size_t stride, std::size_t m) {
 
 // The code of those lanes for the radix, with the layouts of `layout`;
 // null for None.
-template <Lanes L, Lanes Narrow>
+template <Lanes L, Lanes Narrow, bool ALL = true>
 transform_plan::StageCode stage_code(unsigned radix, unsigned next, transform_plan::StageLanes lanes, unsigned layout) {
     using transform_plan::StageLanes;
-    if (lanes == StageLanes::Wide || lanes == StageLanes::WideAlongJ) return stage_of<L>(radix, next, lanes, layout);
+    if (lanes == StageLanes::Wide || lanes == StageLanes::WideAlongJ) return stage_of<L, ALL>(radix, next, lanes, layout);
     if (lanes == StageLanes::Narrow || lanes == StageLanes::NarrowAlongJ) {
-        return stage_of<Narrow>(radix, next, lanes, layout);
+        return stage_of<Narrow, ALL>(radix, next, lanes, layout);
     }
     return nullptr;
 }

@@ -75,6 +75,7 @@ struct Kernel {
     // (`next`, 0 for none), with the layouts of plan.h; null for
     // StageLanes::None, where the pass runs one value at a time in the
     // engine's own code.
+    bool joins_stages;  // whether it has the code of two stages joined, and of the lanes' own layouts
     transform_plan::StageLanes (*stage_lanes)(std::size_t stride, std::size_t m);
     transform_plan::StageCode (*stage_for)(unsigned radix, unsigned next, transform_plan::StageLanes lanes,
                                            unsigned layout);

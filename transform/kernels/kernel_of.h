@@ -172,9 +172,15 @@ void fill_extra(const Complex* table, std::size_t size, void* extra) {
 template <Lanes L>
 constexpr unsigned SPLIT_WIDTH = L::WIDTH < 2 ? 2 : L::WIDTH;
 
+// How much code a kernel has of the mixed-radix passes: all of it, or, for
+// one whose vectors the compiler builds of narrower ones, where all of it
+// takes minutes to compile (on s390x), one stage a pass in the caller's
+// layout, of the radices to 7 (the larger run one value at a time).
+enum class Passes { All, Plain };
+
 // The kernel of lanes L; of Across where it runs small transforms side by
 // side, and of Narrow where it has narrower lanes for the small sizes.
-template <Lanes L, class Across = NoAcross, Lanes Narrow = ScalarLanes>
+template <Lanes L, class Across = NoAcross, Lanes Narrow = ScalarLanes, Passes PASSES = Passes::All>
 constexpr transform_kernels::Kernel kernel_of(const char* name, bool (*runs_on)(const transform_processor::Answers&),
                                               bool (*preferred_on)(const transform_processor::Answers&)) {
     return {name,
@@ -189,8 +195,9 @@ constexpr transform_kernels::Kernel kernel_of(const char* name, bool (*runs_on)(
             split_columns<L>,
             finish_block<L>,
             last_pass_part<L>,
+            PASSES == Passes::All,
             stage_lanes<L, Narrow>,
-            stage_code<L, Narrow>,
+            stage_code<L, Narrow, PASSES == Passes::All>,
             scale_values<SPLIT_WIDTH<L>>,
             divide_values<SPLIT_WIDTH<L>>,
             SplitLoops<SPLIT_WIDTH<L>>::forward,

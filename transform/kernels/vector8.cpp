@@ -11,6 +11,11 @@ bool never(const transform_processor::Answers&) { return false; }
 
 namespace transform_kernels {
 extern const Kernel VECTOR8_KERNEL;
-// Four lanes of the same vector types run the sizes up to 64 points.
-constexpr Kernel VECTOR8_KERNEL = kernel_of<VectorLanes<8>, NoAcross, VectorLanes<4>>("vector8", everywhere, never);
+// Four lanes of the same vector types run the sizes up to 64 points. It
+// runs the mixed-radix stages of the radices to 7 one a pass in the
+// caller's layout, and the larger ones one value at a time, which the
+// compiler builds of its narrower vectors in a small part of the time of
+// all of their forms.
+constexpr Kernel VECTOR8_KERNEL =
+    kernel_of<VectorLanes<8>, NoAcross, VectorLanes<4>, Passes::Plain>("vector8", everywhere, never);
 }  // namespace transform_kernels

@@ -103,7 +103,9 @@ fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::s
     transform_plan::StageLanes lanes[transform_factors::MOST_FACTORS] = {};
     std::size_t length = size, stride = 1;
     for (unsigned s = 0; s < factors.count;) {
-        joined[s] = s + 1 < factors.count && transform_factors::joins(factors.of[s], factors.of[s + 1]) ? 2 : 1;
+        const bool joins = kernel.joins_stages && s + 1 < factors.count &&
+                           transform_factors::joins(factors.of[s], factors.of[s + 1]);
+        joined[s] = joins ? 2 : 1;
         std::size_t m = length / factors.of[s];
         if (joined[s] == 2) m /= factors.of[s + 1];
         lanes[s] = kernel.stage_lanes(stride, m == 1 ? 0 : m);
