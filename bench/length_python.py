@@ -137,13 +137,26 @@ def accuracy(engine, numpy, sizes):
         engine.transform(plan, back, -1)
         theirs_back = numpy.fft.ifft(theirs)
         engine.lib.fftdemo_plan_destroy(plan)
-        kind = "2^k" if n & (n - 1) == 0 else ("chirp" if max(factor(n)) > 31 else "mixed")
+        kind = kind_of(n)
         e_rms, e_max = errors(numpy, ours, want)
         p_rms, p_max = errors(numpy, theirs, want)
         e_trip, _ = errors(numpy, back, x.astype(numpy.clongdouble))
         p_trip, _ = errors(numpy, theirs_back, x.astype(numpy.clongdouble))
         print(f"{n:>7} {kind:>8} {e_rms:>11.2e} {p_rms:>14.2e} {e_max:>11.2e} {p_max:>14.2e} {e_trip:>12.2e} "
               f"{p_trip:>15.2e} {2 * epsilon * numpy.log2(n):>11.2e}", flush=True)
+
+
+def fast(n):
+    return n & (n - 1) == 0 or max(factor(n)) <= 31
+
+
+def kind_of(n):
+    """The loop that the engine takes for n points."""
+    if n & (n - 1) == 0:
+        return "2^k"
+    if (n == 17 or n > 31) and factor(n) == [1, n] and fast(n - 1):
+        return "Rader"
+    return "mixed" if max(factor(n)) <= 31 else "chirp"
 
 
 def factor(n):
