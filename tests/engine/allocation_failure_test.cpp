@@ -290,7 +290,12 @@ TEST(CPlan, OfEveryLengthIsWithinTheHeadersBound) {
         while (padded < 2 * n - 1) padded *= 2;
         EXPECT_LE(own + 24 * padded + 512, 176 * n + 8192) << "N = " << n;
         EXPECT_LE(own, 16 * n + 16 * padded + 1024) << "N = " << n;
+        // Released with the plan it runs (once it was not).
+        forget_releases();
+        const void* memory = plan->memory;
+        const void* inner = plan->padded->memory;
         fftdemo_plan_destroy(plan);
+        EXPECT_TRUE(was_released(memory) && was_released(inner)) << "N = " << n;
     }
 }
 
