@@ -235,6 +235,7 @@ TEST(CPlan, OfEveryLengthWithoutMemoryIsAStatusAndNoPlan) {
                 const unsigned needed = size == 1009 ? 3 : size == 10007 ? 2 : 1;
                 if (allowed >= needed) {
                     EXPECT_EQ(status, FFTDEMO_OK) << "size " << size;
+                    fftdemo_plan_destroy(plan);
                     continue;
                 }
                 EXPECT_EQ(status, FFTDEMO_ERROR_MEMORY) << "size " << size << ", " << allowed << " allowed";
@@ -281,7 +282,11 @@ TEST(CPlan, OfEveryLengthIsWithinTheHeadersBound) {
         EXPECT_LE(bytes, 16 * n + 8192) << "N = " << n;
         fftdemo_plan_destroy(plan);
     }
-    for (std::size_t n : {std::size_t{37}, std::size_t{1009}, std::size_t{65537}, std::size_t{1000003}, std::size_t{83}}) {
+    // The chirp's plan is its last allocation, after that of its power of
+    // two. (Rader's last is the room of its filter's transform, released at
+    // once: its bound is the sum of its plan's 24 bytes a point and that of
+    // its transform of p - 1 points.)
+    for (std::size_t n : {std::size_t{83}, std::size_t{10007}, std::size_t{1000003}}) {
         std::size_t own = 0;
         fftdemo_plan* const plan = guarded_plan(n, own);
         ASSERT_NE(plan, nullptr);
@@ -291,6 +296,15 @@ TEST(CPlan, OfEveryLengthIsWithinTheHeadersBound) {
         EXPECT_LE(own + 24 * padded + 512, 176 * n + 8192) << "N = " << n;
         EXPECT_LE(own, 16 * n + 16 * padded + 1024) << "N = " << n;
         // Released with the plan it runs (once it was not).
+        forget_releases();
+        const void* memory = plan->memory;
+        const void* inner = plan->padded->memory;
+        fftdemo_plan_destroy(plan);
+        EXPECT_TRUE(was_released(memory) && was_released(inner)) << "N = " << n;
+    }
+    for (std::size_t n : {std::size_t{37}, std::size_t{1009}, std::size_t{65537}}) {
+        fftdemo_plan* plan = nullptr;
+        ASSERT_EQ(fftdemo_plan_create(&plan, n), FFTDEMO_OK);
         forget_releases();
         const void* memory = plan->memory;
         const void* inner = plan->padded->memory;
