@@ -57,16 +57,6 @@ bool transform(const fftdemo_plan& plan, Complex* data, std::size_t count, std::
 
 std::size_t complex_size(const fftdemo_plan& plan) { return plan.size; }
 
-// The twiddles of all stages: (radix - 1) * length / radix a stage.
-std::size_t twiddle_count(const transform_factors::Factors& factors, std::size_t size) {
-    std::size_t count = 0, length = size;
-    for (unsigned s = 0; s < factors.count; ++s) {
-        count += (factors.of[s] - 1) * (length / factors.of[s]);
-        length /= factors.of[s];
-    }
-    return count;
-}
-
 }  // namespace
 
 const Kind MIXED_RADIX = {transform, nullptr, nullptr, complex_size};
@@ -81,7 +71,8 @@ fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::s
     const std::size_t stages_at = to_line(sizeof(fftdemo_plan));
     const std::size_t roots_at = stages_at + to_line(factors.count * sizeof(FactorStage));
     const std::size_t twiddles_at = roots_at + root_count * sizeof(Complex);
-    const std::size_t bytes = twiddles_at + twiddle_count(factors, size) * sizeof(Complex);
+    // (radix - 1) m twiddles a stage, length - length / radix: N - 1 in all.
+    const std::size_t bytes = twiddles_at + (size - 1) * sizeof(Complex);
     void* const memory = std::malloc(bytes);
     if (memory == nullptr) return nullptr;
     auto* const at = static_cast<unsigned char*>(memory);
