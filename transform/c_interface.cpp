@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The C interface: complex plans of every size to 2^30, real and grid plans
-// of powers of two, with the kernels and polar form of the 16-bit interface.
+// The C interface: complex, real and grid plans of every size to 2^30, with
+// the kernels and polar form of the 16-bit interface.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,11 +22,8 @@ static_assert(FFTDEMO_FORWARD == FFT_FORWARD && FFTDEMO_INVERSE == FFT_INVERSE);
 
 namespace {
 
-// Whether `size` is a size of the complex 1-D plans: any from 1 to 2^30.
-bool is_complex_size(std::size_t size) { return size != 0 && size <= transform_plan::MAX_SIZE; }
-
-// Whether it is a size of the real and the grid plans: a power of two.
-bool is_plan_size(std::size_t size) { return is_complex_size(size) && (size & (size - 1)) == 0; }
+// Whether `size` is a size of the plans: any from 1 to 2^30.
+bool is_plan_size(std::size_t size) { return size != 0 && size <= transform_plan::MAX_SIZE; }
 
 Complex* as_complex(fftdemo_complex* data) { return reinterpret_cast<Complex*>(data); }
 
@@ -72,8 +69,7 @@ int create_plan(fftdemo_plan** plan, std::size_t size,
                 fftdemo_plan* (*make)(const transform_kernels::Kernel&, std::size_t)) {
     if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
     *plan = nullptr;
-    const bool complex = make == transform_plan::create;
-    if (complex ? !is_complex_size(size) : !is_plan_size(size)) return FFTDEMO_ERROR_SIZE;
+    if (!is_plan_size(size)) return FFTDEMO_ERROR_SIZE;
     *plan = make(transform_kernels::chosen_kernel(), size);
     return *plan == nullptr ? FFTDEMO_ERROR_MEMORY : FFTDEMO_OK;
 }
@@ -182,7 +178,7 @@ const char* fftdemo_status_text(int status) {
         case FFTDEMO_OK:
             return "success";
         case FFTDEMO_ERROR_SIZE:
-            return "the size is 0 or above 2^30, or, for real input and grids, not a power of two";
+            return "the size is 0 or above 2^30";
         case FFTDEMO_ERROR_MEMORY:
             return "the plan's memory could not be allocated";
         case FFTDEMO_ERROR_ARGUMENT:

@@ -161,39 +161,46 @@ void inverse_arrays(const fftdemo_plan& plan, const Complex* in, std::size_t in_
 
 }  // namespace
 
-void run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
+bool run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
                       std::size_t out_distance, std::size_t count, unsigned threads) {
-    if (count == 0) return;
+    if (count == 0) return true;
     threads = threads_for(threads);
-    if (plan.half == nullptr) {
-        // One point is its own transform.
-        for (std::size_t k = 0; k < count; ++k) out[k * out_distance] = {in[k * in_distance], 0.0};
-        return;
+    if (const std::size_t room = plan.kind->room_size(plan); room != 0) {
+        return for_each_part_with_room(plan.size, count, threads, room, [&](std::size_t first, std::size_t n, Complex* at) {
+            for (std::size_t k = first; k < first + n; ++k) {
+                plan.kind->real_forward_in(plan, in + k * in_distance, out + k * out_distance, at);
+            }
+        });
     }
     if (shares_each(plan, count, threads)) {
         for (std::size_t k = 0; k < count; ++k) forward_arrays(plan, in, in_distance, out, out_distance, k, 1, threads);
-        return;
+        return true;
     }
     for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
         forward_arrays(plan, in, in_distance, out, out_distance, first, n, 1);
     });
+    return true;
 }
 
-void run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
+bool run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
                       std::size_t out_distance, std::size_t count, unsigned threads) {
-    if (count == 0) return;
+    if (count == 0) return true;
     threads = threads_for(threads);
-    if (plan.half == nullptr) {
-        for (std::size_t k = 0; k < count; ++k) out[k * out_distance] = in[k * in_distance].re;
-        return;
+    if (const std::size_t room = plan.kind->room_size(plan); room != 0) {
+        return for_each_part_with_room(plan.size, count, threads, room, [&](std::size_t first, std::size_t n, Complex* at) {
+            for (std::size_t k = first; k < first + n; ++k) {
+                plan.kind->real_inverse_in(plan, in + k * in_distance, out + k * out_distance, at);
+            }
+        });
     }
     if (shares_each(plan, count, threads)) {
         for (std::size_t k = 0; k < count; ++k) inverse_arrays(plan, in, in_distance, out, out_distance, k, 1, threads);
-        return;
+        return true;
     }
     for_each_part_of(plan, count, threads, [&](std::size_t first, std::size_t n) {
         inverse_arrays(plan, in, in_distance, out, out_distance, first, n, 1);
     });
+    return true;
 }
 
 }  // namespace transform_execute

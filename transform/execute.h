@@ -31,15 +31,17 @@ void run(const fftdemo_plan& plan, Complex* data, int direction);
 bool run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
               unsigned threads);
 
-// The real-input transforms of `count` arrays of a real plan:
+// The real-input transforms of `count` arrays of a 1-D real plan:
 // forward, N reals at in + k * in_distance to N/2 + 1 complex values at
 // out + k * out_distance; inverse, the other way, divided by N. Each array
 // gets the bits of its transform alone, whatever the count and the
 // threads; `in` is never written. The distances are at least the sizes,
-// and the two sides do not overlap.
-void run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
+// and the two sides do not overlap. A plan whose arrays need room runs each
+// part of the batch in room of its own, and returns false, with nothing
+// written, where that cannot be had; every other returns true.
+bool run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
                       std::size_t out_distance, std::size_t count, unsigned threads);
-void run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
+bool run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
                       std::size_t out_distance, std::size_t count, unsigned threads);
 
 // The transforms of `count` arrays of a grid plan (grid.cpp), each the

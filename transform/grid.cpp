@@ -17,6 +17,7 @@
 // times as long from 16 values up, and gained nothing below: docs/design.md.)
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -74,9 +75,81 @@ std::size_t parts_of(const Axis& axis, unsigned threads) {
     return threads > 1 && worth_sharing ? std::min<std::size_t>(strips, PARTS_PER_THREAD * threads) : 1;
 }
 
-// Strips `first` to `end` of the axis through `buffer`.
+// The parts of a batch of `count` contiguous arrays of a 1-D plan that
+// needs room: one a thread at most, as for_each_part_with_room cuts them.
+std::size_t batch_parts(const fftdemo_plan& plan, std::size_t count, unsigned threads) {
+    const bool worth_sharing = count * work_of(plan.size) >= SHARED_BATCH_MIN_WORK;
+    return threads > 1 && count > 1 && worth_sharing ? std::min<std::size_t>(count, threads) : 1;
+}
+
+std::size_t room_of(const fftdemo_plan& plan) { return plan.kind->room_size(plan); }
+
+// The room for the passes of a call, had before any is run: for each part
+// of the widest pass, a strip's buffer and the room of its column
+// transforms, or the room of the row transforms of a length that needs it;
+// on the stack where one small one does. Nothing is touched before it is
+// had.
+class Room {
+public:
+    Room(const fftdemo_plan& rows, std::size_t row_count, const Axis* axes, unsigned count, unsigned threads) {
+        if (room_of(rows) != 0) need(batch_parts(rows, row_count, threads), room_of(rows));
+        for (unsigned a = 0; a < count; ++a) {
+            if (axes[a].stride == 1) {
+                // Contiguous columns are a batch as they are.
+                if (room_of(*axes[a].plan) != 0) need(batch_parts(*axes[a].plan, axes[a].outer, threads), room_of(*axes[a].plan));
+            } else {
+                need(parts_of(axes[a], threads), strip_values(axes[a]) + room_of(*axes[a].plan));
+            }
+        }
+        if (parts_ * per_part_ > STACK_VALUES) heap_.reset(static_cast<Complex*>(std::malloc(parts_ * per_part_ * sizeof(Complex))));
+    }
+    bool had() const { return parts_ * per_part_ <= STACK_VALUES || heap_ != nullptr; }
+    Complex* part(std::size_t p) { return (heap_ ? heap_.get() : stack_) + p * per_part_; }
+
+private:
+    void need(std::size_t parts, std::size_t values) {
+        parts_ = std::max(parts_, parts);
+        per_part_ = std::max(per_part_, values);
+    }
+    std::size_t parts_ = 1, per_part_ = 0;
+    std::unique_ptr<Complex, decltype(&std::free)> heap_{nullptr, &std::free};
+    Complex stack_[STACK_VALUES];
+};
+
+// f(first, n, room) for the arrays `first` to first + n - 1 of a batch of
+// `count` of a 1-D plan that needs room, each part on one thread in its room.
+template <class F>
+void for_each_part_in(const fftdemo_plan& plan, std::size_t count, unsigned threads, Room& room, const F& f) {
+    const std::size_t parts = batch_parts(plan, count, threads);
+    if (parts == 1) {
+        f(0, count, room.part(0));
+        return;
+    }
+    transform_threads::for_each_task(threads, parts, [&](std::size_t part) {
+        const std::size_t first = part_begin(count, parts, part);
+        f(first, part_begin(count, parts, part + 1) - first, room.part(part));
+    });
+}
+
+// The complex transforms of `count` arrays of a 1-D plan, the k-th at data
+// + k * distance, on up to `threads` threads, in the call's room where they
+// need it.
+void run_arrays(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+                unsigned threads, Room& room) {
+    if (room_of(plan) == 0) {
+        run_many(plan, data, count, distance, direction, threads);
+        return;
+    }
+    for_each_part_in(plan, count, threads, room, [&](std::size_t first, std::size_t n, Complex* at) {
+        for (std::size_t k = first; k < first + n; ++k) plan.kind->transform_in(plan, data + k * distance, direction, at);
+    });
+}
+
+// Strips `first` to `end` of the axis through `buffer`, and the room of
+// their transforms after it.
 void run_strips(const Axis& axis, Complex* data, std::size_t first, std::size_t end, Complex* buffer, int direction) {
     const std::size_t per_block = (axis.stride + STRIP - 1) / STRIP;
+    Complex* const room = buffer + strip_values(axis);
     for (std::size_t s = first; s < end; ++s) {
         Complex* const block = data + s / per_block * axis.length * axis.stride;
         const std::size_t column = s % per_block * STRIP;
@@ -85,7 +158,11 @@ void run_strips(const Axis& axis, Complex* data, std::size_t first, std::size_t 
             const Complex* row = block + j * axis.stride + column;
             for (std::size_t c = 0; c < width; ++c) buffer[c * distance + j] = row[c];
         }
-        run_many(*axis.plan, buffer, width, distance, direction, 1);
+        if (room_of(*axis.plan) == 0) {
+            run_many(*axis.plan, buffer, width, distance, direction, 1);
+        } else {
+            for (std::size_t c = 0; c < width; ++c) axis.plan->kind->transform_in(*axis.plan, buffer + c * distance, direction, room);
+        }
         for (std::size_t j = 0; j < axis.length; ++j) {
             Complex* row = block + j * axis.stride + column;
             for (std::size_t c = 0; c < width; ++c) row[c] = buffer[c * distance + j];
@@ -93,33 +170,11 @@ void run_strips(const Axis& axis, Complex* data, std::size_t first, std::size_t 
     }
 }
 
-// The room for the column passes of a call: a buffer for each part of the
-// widest pass, on the stack where one small one does. Nothing is touched
-// before it is had.
-class Room {
-public:
-    Room(const Axis* axes, unsigned count, unsigned threads) {
-        for (unsigned a = 0; a < count; ++a) {
-            if (axes[a].stride == 1) continue;  // contiguous columns need none
-            parts_ = std::max(parts_, parts_of(axes[a], threads));
-            per_part_ = std::max(per_part_, strip_values(axes[a]));
-        }
-        if (parts_ * per_part_ > STACK_VALUES) heap_.reset(new (std::nothrow) Complex[parts_ * per_part_]);
-    }
-    bool had() const { return parts_ * per_part_ <= STACK_VALUES || heap_ != nullptr; }
-    Complex* part(std::size_t p) { return (heap_ ? heap_.get() : stack_) + p * per_part_; }
-
-private:
-    std::size_t parts_ = 1, per_part_ = 0;
-    std::unique_ptr<Complex[]> heap_;
-    Complex stack_[STACK_VALUES];
-};
-
 // One column pass, its strips among the threads.
 void run_axis(const Axis& axis, Complex* data, int direction, unsigned threads, Room& room) {
     if (axis.stride == 1) {
         // Columns of one value a row are contiguous: a batch as they are.
-        run_many(*axis.plan, data, axis.outer, axis.length, direction, threads);
+        run_arrays(*axis.plan, data, axis.outer, axis.length, direction, threads, room);
         return;
     }
     const std::size_t strips = strips_of(axis), parts = parts_of(axis, threads);
@@ -141,11 +196,12 @@ bool run_grid(const fftdemo_plan& plan, Complex* data, std::size_t count, std::s
     Axis axes[2];
     const std::size_t row = plan.dims[plan.rank - 1];
     const unsigned columns = column_axes(plan, row, axes);
-    Room room(axes, columns, threads);
+    const fftdemo_plan& rows = *plan.axes[plan.rank - 1];
+    Room room(rows, plan.size / row, axes, columns, threads);
     if (!room.had()) return false;
     for (std::size_t k = 0; k < count; ++k) {
         Complex* const array = data + k * distance;
-        run_many(*plan.axes[plan.rank - 1], array, plan.size / row, row, direction, threads);
+        run_arrays(rows, array, plan.size / row, row, direction, threads, room);
         for (unsigned a = 0; a < columns; ++a) run_axis(axes[a], array, direction, threads, room);
     }
     return true;
@@ -159,12 +215,22 @@ bool run_real_grid_forward(const fftdemo_plan& plan, const double* in, std::size
     const bool in_place = static_cast<const void*>(in) == out;
     Axis axes[2];
     const unsigned columns = column_axes(plan, row, axes);
-    Room room(axes, columns, threads);
+    const fftdemo_plan& reals = *plan.axes[plan.rank - 1];
+    Room room(reals, rows, axes, columns, threads);
     if (!room.had()) return false;
+    const std::size_t real_distance = in_place ? 2 * row : last;
     for (std::size_t k = 0; k < count; ++k) {
         Complex* const array = out + k * out_distance;
-        run_real_forward(*plan.axes[plan.rank - 1], in + k * in_distance, in_place ? 2 * row : last, array, row, rows,
-                         threads);
+        const double* const from = in + k * in_distance;
+        if (room_of(reals) == 0) {
+            run_real_forward(reals, from, real_distance, array, row, rows, threads);
+        } else {
+            for_each_part_in(reals, rows, threads, room, [&](std::size_t first, std::size_t n, Complex* at) {
+                for (std::size_t r = first; r < first + n; ++r) {
+                    reals.kind->real_forward_in(reals, from + r * real_distance, array + r * row, at);
+                }
+            });
+        }
         for (unsigned a = 0; a < columns; ++a) run_axis(axes[a], array, FFT_FORWARD, threads, room);
     }
     return true;
@@ -178,10 +244,11 @@ bool run_real_grid_inverse(const fftdemo_plan& plan, const Complex* in, std::siz
     const bool in_place = static_cast<const void*>(in) == out;
     Axis axes[2];
     const unsigned columns = column_axes(plan, row, axes);
-    Room room(axes, columns, threads);
+    const fftdemo_plan& reals = *plan.axes[plan.rank - 1];
+    Room room(reals, rows, axes, columns, threads);
     // Out of place, the columns run on a copy: `in` is never written.
-    std::unique_ptr<Complex[]> copy;
-    if (!in_place) copy.reset(new (std::nothrow) Complex[values]);
+    std::unique_ptr<Complex, decltype(&std::free)> copy(nullptr, &std::free);
+    if (!in_place) copy.reset(static_cast<Complex*>(std::malloc(values * sizeof(Complex))));
     if (!room.had() || (!in_place && copy == nullptr)) return false;
     for (std::size_t k = 0; k < count; ++k) {
         Complex* array = const_cast<Complex*>(in + k * in_distance);
@@ -190,8 +257,17 @@ bool run_real_grid_inverse(const fftdemo_plan& plan, const Complex* in, std::siz
             array = copy.get();
         }
         for (unsigned a = 0; a < columns; ++a) run_axis(axes[a], array, FFT_INVERSE, threads, room);
-        run_real_inverse(*plan.axes[plan.rank - 1], array, row, out + k * out_distance, in_place ? 2 * row : last,
-                         rows, threads);
+        double* const to = out + k * out_distance;
+        const std::size_t real_distance = in_place ? 2 * row : last;
+        if (room_of(reals) == 0) {
+            run_real_inverse(reals, array, row, to, real_distance, rows, threads);
+        } else {
+            for_each_part_in(reals, rows, threads, room, [&](std::size_t first, std::size_t n, Complex* at) {
+                for (std::size_t r = first; r < first + n; ++r) {
+                    reals.kind->real_inverse_in(reals, array + r * row, to + r * real_distance, at);
+                }
+            });
+        }
     }
     return true;
 }

@@ -82,11 +82,14 @@ struct fftdemo_plan {
     const void* extra;
     transform_plan::Schedule schedule;
 
-    // A real plan of N points: the complex plan of N/2 points that it runs,
+    // A real plan of an even N: the complex plan of N/2 points that it runs,
     // and the split step's twiddles W[0] to W[N/2 - 1]
-    // (kernels/split_lanes.h); null for one point.
+    // (kernels/split_lanes.h).
     const fftdemo_plan* half;
     const Complex* split;
+    // A real plan of an odd N or of one point: the complex plan of N points
+    // that it runs.
+    const fftdemo_plan* whole;
 
     // A mixed-radix plan: its stages, in the order they run.
     unsigned stage_count;

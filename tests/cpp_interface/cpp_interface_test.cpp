@@ -129,11 +129,12 @@ TEST(CppInterface, RealAndGridTransformsHaveTheBitsOfTheCInterface) {
 TEST(CppInterface, FailuresThrowTheStatusAndTouchNothing) {
     expect_error(FFTDEMO_ERROR_SIZE, [] { fftdemo::plan::complex(0); });
     expect_error(FFTDEMO_ERROR_SIZE, [] { fftdemo::plan::real(0); });
-    expect_error(FFTDEMO_ERROR_SIZE, [] { fftdemo::plan::real(100); });
-    expect_error(FFTDEMO_ERROR_SIZE, [] { fftdemo::plan::complex_grid({8, 12}); });
+    expect_error(FFTDEMO_ERROR_SIZE, [] { fftdemo::plan::real((std::size_t{1} << 30) + 1); });
+    expect_error(FFTDEMO_ERROR_SIZE, [] { fftdemo::plan::complex_grid({8, 0}); });
     expect_error(FFTDEMO_ERROR_ARGUMENT, [] { fftdemo::plan::real_grid({2, 2, 2, 2}); });
     try {
-        fftdemo::plan::real(3);
+        fftdemo::plan::real(0);
+        ADD_FAILURE() << "no fftdemo::error thrown";
     } catch (const fftdemo::error& e) {
         EXPECT_STREQ(e.what(), fftdemo_status_text(FFTDEMO_ERROR_SIZE));
     }

@@ -270,6 +270,60 @@ TEST(CPlan, OfEveryLengthWithoutRoomLeavesTheDataUntouched) {
     }
 }
 
+// Real and grid plans that run transforms needing room have all of it, in
+// one block, before they touch the data: a call without it is a status with
+// both sides untouched, and one block is all it needs.
+TEST(CPlan, RealAndGridPlansWithoutRoomLeaveTheDataUntouched) {
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> dims;
+        bool real;
+    };
+    for (const Case& c : {Case{"1000 reals", {1000}, true}, Case{"1001 reals", {1001}, true},
+                          Case{"2018 reals (Rader's half)", {2018}, true}, Case{"3 x 1000", {3, 1000}, false},
+                          Case{"1000 x 3", {1000, 3}, false}, Case{"real 4 x 1009", {4, 1009}, true},
+                          Case{"real 1009 x 4 x 2", {1009, 4, 2}, true}}) {
+        fftdemo_plan* plan = nullptr;
+        ASSERT_EQ(c.real ? fftdemo_plan_create_nd_real(&plan, c.dims.size(), c.dims.data())
+                         : fftdemo_plan_create_nd(&plan, c.dims.size(), c.dims.data()),
+                  FFTDEMO_OK)
+            << c.name;
+        const std::size_t n = fftdemo_plan_size(plan), last = c.dims.back();
+        const std::size_t values = c.real ? n / last * (last / 2 + 1) : n;
+        std::vector<fftdemo_complex> data(3 * values);
+        for (std::size_t k = 0; k < data.size(); ++k) data[k] = {static_cast<double>(k % 17), -1.0};
+        std::vector<double> reals(3 * n, 0.25);
+        const std::vector<fftdemo_complex> data_before = data;
+        const std::vector<double> reals_before = reals;
+        {
+            FailingAllocations failing;
+            for (unsigned threads : {1u, 3u}) {
+                if (c.real) {
+                    EXPECT_EQ(fftdemo_real_forward_many(plan, reals.data(), n, data.data(), values, 3, threads),
+                              FFTDEMO_ERROR_MEMORY)
+                        << c.name << ", threads " << threads;
+                    EXPECT_EQ(fftdemo_real_inverse_many(plan, data.data(), values, reals.data(), n, 3, threads),
+                              FFTDEMO_ERROR_MEMORY)
+                        << c.name << ", threads " << threads;
+                } else {
+                    EXPECT_EQ(fftdemo_transform_many(plan, data.data(), 3, n, FFTDEMO_FORWARD, threads),
+                              FFTDEMO_ERROR_MEMORY)
+                        << c.name << ", threads " << threads;
+                }
+            }
+        }
+        EXPECT_EQ(std::memcmp(data.data(), data_before.data(), data.size() * sizeof(fftdemo_complex)), 0) << c.name;
+        EXPECT_EQ(std::memcmp(reals.data(), reals_before.data(), reals.size() * sizeof(double)), 0) << c.name;
+        FailingAllocations one_block(1);
+        if (c.real) {
+            EXPECT_EQ(fftdemo_real_forward_many(plan, reals.data(), n, data.data(), values, 3, 1), FFTDEMO_OK) << c.name;
+        } else {
+            EXPECT_EQ(fftdemo_transform_many(plan, data.data(), 3, n, FFTDEMO_FORWARD, 1), FFTDEMO_OK) << c.name;
+        }
+        fftdemo_plan_destroy(plan);
+    }
+}
+
 // The plans within the header's bounds: 16 N + 8 KiB where the factors are
 // small, 176 N + 8 KiB for Rader's and the chirp (their plans and those of
 // the transforms they run).

@@ -36,12 +36,9 @@ std::string name_of(const Dims& dims) {
     return name;
 }
 
-class EveryShape : public testing::TestWithParam<Dims> {};
-
 // Every kernel and thread count gives the composition's bits, complex
 // forward and inverse, real forward and inverse, in a batch of two.
-TEST_P(EveryShape, EveryKernelAndThreadCountGivesTheCompositionsBits) {
-    const Dims dims = GetParam();
+void check_shape(const Dims& dims) {
     const std::size_t n = product(dims), bins = product(complex_dims(dims));
     const std::vector<Complex> input = make_input(Input::Random, 2 * n, static_cast<unsigned>(n + dims.size()));
     const std::vector<Complex> first(input.begin(), input.begin() + n), second(input.begin() + n, input.end());
@@ -96,11 +93,37 @@ TEST_P(EveryShape, EveryKernelAndThreadCountGivesTheCompositionsBits) {
     }
 }
 
+class EveryShape : public testing::TestWithParam<Dims> {};
+
+TEST_P(EveryShape, EveryKernelAndThreadCountGivesTheCompositionsBits) { check_shape(GetParam()); }
+
+// Powers of two, and the shapes of images and volumes of every kind of
+// length: mixed radix, Rader's primes (101, 1009) and the chirp's (a prime
+// factor above 31).
 INSTANTIATE_TEST_SUITE_P(Shapes, EveryShape,
                          testing::Values(Dims{1, 64}, Dims{64, 1}, Dims{2, 2}, Dims{4, 1024}, Dims{1024, 4},
                                          Dims{64, 64}, Dims{8, 8, 8}, Dims{2, 512, 2}, Dims{1, 1, 1}, Dims{16, 1, 32},
-                                         Dims{256, 512}),
+                                         Dims{256, 512}, Dims{480, 640}, Dims{640, 480}, Dims{1080, 1920},
+                                         Dims{100, 100, 100}, Dims{7, 11, 13}, Dims{3, 5}, Dims{1, 7}, Dims{7, 1},
+                                         Dims{101, 6}, Dims{10, 1009}, Dims{37, 74}, Dims{5, 1, 9}),
                          [](const auto& info) { return name_of(info.param); });
+
+// Every length from 1 to 1024 as the rows of a grid (3 x N) and as its
+// columns (N x 2), in parts.
+class GridLengthsToAThousand : public testing::TestWithParam<std::size_t> {};
+
+constexpr std::size_t SWEEP_PARTS = 8, SWEEP_END = 1024;
+
+TEST_P(GridLengthsToAThousand, GiveTheCompositionsBits) {
+    for (std::size_t n = 1 + GetParam(); n <= SWEEP_END; n += SWEEP_PARTS) {
+        check_shape({3, n});
+        check_shape({n, 2});
+        if (testing::Test::HasFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, GridLengthsToAThousand, testing::Range(std::size_t{0}, SWEEP_PARTS),
+                         [](const auto& info) { return "part_" + std::to_string(info.param); });
 
 // Rank 1 is the 1-D plan, and its transform the same bits.
 TEST(Grid, RankOneIsTheOneDimensionalPlan) {
@@ -196,7 +219,6 @@ TEST(Grid, BadShapesAndArgumentsAreRefused) {
         {"rank 0", 0, {8}, FFTDEMO_ERROR_ARGUMENT},
         {"rank 4", 4, {2, 2, 2, 2}, FFTDEMO_ERROR_ARGUMENT},
         {"a dim of 0", 2, {0, 8}, FFTDEMO_ERROR_SIZE},
-        {"a dim of 12", 2, {8, 12}, FFTDEMO_ERROR_SIZE},
         {"a dim above 2^30", 2, {std::size_t{1} << 31, 1}, FFTDEMO_ERROR_SIZE},
         {"a total of 2^31", 3, {1024, 1024, 2048}, FFTDEMO_ERROR_SIZE},
         // Dims of 2^30 or less whose product is 2^64 (2^30, 2^30, 2^4), or

@@ -93,7 +93,7 @@ bool check_real(unsigned log2_size) {
     std::vector<Complex> spectrum(bins);
     std::vector<double> back(n);
     const std::vector<Complex> expected = oracle_forward(x);
-    const std::vector<double> expected_back = oracle_inverse(expected);
+    const std::vector<double> expected_back = oracle_inverse(expected, n);
     bool same = true;
     for (unsigned threads : {1u, 4u}) {
         fftdemo_real_forward_many(plan, x.data(), n, reinterpret_cast<fftdemo_complex*>(spectrum.data()), bins, 1,

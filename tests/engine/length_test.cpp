@@ -214,7 +214,8 @@ TEST_P(RefusedSizes, AreASizeStatusWithANullPlan) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedSizes,
                          testing::Values(Refused{"zero", 0, false}, Refused{"above_2_to_the_30", (std::size_t{1} << 30) + 3, false},
-                                         Refused{"real_of_twelve", 12, true}, Refused{"real_of_a_prime", 1009, true}),
+                                         Refused{"real_of_zero", 0, true},
+                                         Refused{"real_above_2_to_the_30", (std::size_t{1} << 30) + 1, true}),
                          ByCaseName{});
 
 // Bad arguments with plans of these lengths: the argument status, the data

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The real-input transform and its inverse: every kernel, batch, distance
-// and thread count against a transcription of their definition (the
-// complex transform's plain loop at N/2 points and the split step as
-// written down), bit for bit; the accuracy against a long double DFT; and
-// the refusals, which touch nothing.
+// and thread count against a transcription of their definition (for an even
+// N the complex transform's plain loop at N/2 points and the split step as
+// written down, for an odd N the complex transform of the reals), bit for
+// bit; the accuracy against a long double DFT; and the refusals, which touch
+// nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,7 +39,7 @@ bool same_reals(const std::vector<double>& a, const std::vector<double>& b, std:
 // Real plans are released as every plan is (kernel_plans.h).
 using RealPlan = KernelPlan;
 
-class EveryRealSize : public testing::TestWithParam<unsigned> {};
+class EveryRealSize : public testing::TestWithParam<std::size_t> {};
 
 // In place, FFTW's padded layout: each array of the complex side holds the
 // N reals in its first N doubles, forward and back; the bits are those out
@@ -77,21 +78,21 @@ void expect_same_bits_in_place(const fftdemo_plan& plan, const std::vector<doubl
 // Every kernel, batch, distance and thread count gives the definition's bits,
 // forward and back, on random values, signed zeros, infinities and NaNs.
 TEST_P(EveryRealSize, EveryKernelBatchAndThreadCountGivesTheDefinitionsBits) {
-    const unsigned log2_size = GetParam();
-    const std::size_t n = std::size_t{1} << log2_size;
+    const std::size_t n = GetParam();
     const std::size_t half = n / 2;
+    const auto seed = static_cast<unsigned>(n % 1000);
     for (Input kind : {Input::Random, Input::ZerosAndInfinities, Input::NaNs}) {
         // The special values at the sizes that run in the caches.
-        if (kind != Input::Random && log2_size > 14) continue;
+        if (kind != Input::Random && n > (std::size_t{1} << 14)) continue;
         for (const Kernel* kernel : runnable_kernels()) {
-            const RealPlan plan(transform_plan::create_real(*kernel, std::size_t{1} << log2_size));
+            const RealPlan plan(transform_plan::create_real(*kernel, n));
             ASSERT_NE(plan, nullptr);
             for (std::size_t count : {std::size_t{1}, std::size_t{5}}) {
                 if (count * n > (std::size_t{1} << 20)) continue;
                 for (std::size_t padding : {std::size_t{0}, std::size_t{3}}) {
                     const std::size_t real_distance = n + padding;
                     const std::size_t complex_distance = half + 1 + padding;
-                    const std::vector<double> x = reals_of(kind, count * real_distance, log2_size + 11 * count);
+                    const std::vector<double> x = reals_of(kind, count * real_distance, seed + 11 * static_cast<unsigned>(count));
                     std::vector<Complex> expected(count * complex_distance, Complex{-7.0, -7.0});
                     for (std::size_t k = 0; k < count; ++k) {
                         const std::vector<double> one(x.begin() + k * real_distance, x.begin() + k * real_distance + n);
@@ -114,7 +115,7 @@ TEST_P(EveryRealSize, EveryKernelBatchAndThreadCountGivesTheDefinitionsBits) {
                         for (std::size_t k = 0; k < count; ++k) {
                             const std::vector<Complex> one(expected.begin() + k * complex_distance,
                                                            expected.begin() + k * complex_distance + half + 1);
-                            const std::vector<double> reals = oracle_inverse(one);
+                            const std::vector<double> reals = oracle_inverse(one, n);
                             std::copy(reals.begin(), reals.end(), expected_back.begin() + k * real_distance);
                         }
                         transform_execute::run_real_inverse(*plan, expected.data(), complex_distance, back.data(),
@@ -132,28 +133,80 @@ TEST_P(EveryRealSize, EveryKernelBatchAndThreadCountGivesTheDefinitionsBits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, EveryRealSize, testing::Values(0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 12u, 14u, 17u, 18u, 20u),
-                         [](const auto& info) { return "log2_" + std::to_string(info.param); });
+// The powers of two from 1 to 2^20, and lengths of every kind: even ones
+// whose halves take each loop (mixed radix, Rader's, the chirp) and odd ones
+// of each loop, small and large.
+INSTANTIATE_TEST_SUITE_P(Sizes, EveryRealSize,
+                         testing::Values(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 4096, 16384, 131072, 262144,
+                                         1048576, 3, 5, 6, 12, 30, 34, 202, 1000, 2018, 20014, 44100, 15, 17, 101,
+                                         1001, 1009, 10007, 59049, 65537, 390625),
+                         [](const auto& info) { return "N_" + std::to_string(info.param); });
+
+// Every length from 1 to 1024, in parts: random values, every kernel, a
+// batch of three a few values apart on 1, 2 and 7 threads, forward and back,
+// against the definition.
+class RealLengthsToAThousand : public testing::TestWithParam<std::size_t> {};
+
+constexpr std::size_t SWEEP_PARTS = 8, SWEEP_END = 1024;
+
+TEST_P(RealLengthsToAThousand, GiveTheDefinitionsBits) {
+    const std::size_t count = 3, padding = 1;
+    for (std::size_t n = 1 + GetParam(); n <= SWEEP_END; n += SWEEP_PARTS) {
+        const std::size_t bins = n / 2 + 1, real_distance = n + padding, complex_distance = bins + padding;
+        const std::vector<double> x = reals_of(Input::Random, count * real_distance, static_cast<unsigned>(n));
+        std::vector<Complex> expected(count * complex_distance, Complex{-7.0, -7.0});
+        std::vector<double> expected_back(count * real_distance, -7.0);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::vector<Complex> one = oracle_forward(
+                std::vector<double>(x.begin() + k * real_distance, x.begin() + k * real_distance + n));
+            std::copy(one.begin(), one.end(), expected.begin() + k * complex_distance);
+            const std::vector<double> back = oracle_inverse(one, n);
+            std::copy(back.begin(), back.end(), expected_back.begin() + k * real_distance);
+        }
+        for (const Kernel* kernel : runnable_kernels()) {
+            const RealPlan plan(transform_plan::create_real(*kernel, n));
+            ASSERT_NE(plan, nullptr) << n;
+            for (unsigned threads : {1u, 2u, 7u}) {
+                const std::string what =
+                    std::string(kernel->name) + " kernel, N " + std::to_string(n) + ", threads " + std::to_string(threads);
+                std::vector<Complex> spectra(count * complex_distance, Complex{-7.0, -7.0});
+                ASSERT_TRUE(transform_execute::run_real_forward(*plan, x.data(), real_distance, spectra.data(),
+                                                                complex_distance, count, threads));
+                expect_same_bits(spectra, expected, "forward, " + what);
+                std::vector<double> back(count * real_distance, -7.0);
+                ASSERT_TRUE(transform_execute::run_real_inverse(*plan, expected.data(), complex_distance, back.data(),
+                                                                real_distance, count, threads));
+                std::size_t where = 0;
+                ASSERT_TRUE(same_reals(back, expected_back, &where)) << "inverse, " << what << ", value " << where;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, RealLengthsToAThousand, testing::Range(std::size_t{0}, SWEEP_PARTS),
+                         [](const auto& info) { return "part_" + std::to_string(info.param); });
 
 // The C interface runs the same transform as the kernels' plans.
 TEST(RealTransform, TheCInterfaceGivesTheDefinitionsBits) {
-    for (unsigned log2_size : {0u, 1u, 2u, 6u, 11u}) {
-        const std::size_t n = std::size_t{1} << log2_size;
+    for (std::size_t n : {1, 2, 4, 64, 2048, 3, 10, 1000, 1009, 4097}) {
+        const auto seed = static_cast<unsigned>(n % 97);
         fftdemo_plan* created = nullptr;
         ASSERT_EQ(fftdemo_plan_create_real(&created, n), FFTDEMO_OK);
         const RealPlan plan(created);
         EXPECT_EQ(fftdemo_plan_size(plan.get()), n);
-        const std::vector<double> x = reals_of(Input::Random, n, 3 * log2_size);
+        const std::vector<double> x = reals_of(Input::Random, n, 3 * seed);
         std::vector<Complex> spectrum(n / 2 + 1);
         ASSERT_EQ(fftdemo_real_forward(plan.get(), x.data(), as_c(spectrum.data())), FFTDEMO_OK);
         expect_same_bits(spectrum, oracle_forward(x), "N " + std::to_string(n));
         EXPECT_EQ(spectrum[0].im, 0.0);
         EXPECT_FALSE(std::signbit(spectrum[0].im));
-        EXPECT_EQ(spectrum[n / 2].im, 0.0);
+        if (n % 2 == 0) {
+            EXPECT_EQ(spectrum[n / 2].im, 0.0);
+        }
         std::vector<double> back(n);
         ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), back.data()), FFTDEMO_OK);
         std::size_t where = 0;
-        EXPECT_TRUE(same_reals(back, oracle_inverse(spectrum), &where)) << "N " << n << ", value " << where;
+        EXPECT_TRUE(same_reals(back, oracle_inverse(spectrum, n), &where)) << "N " << n << ", value " << where;
     }
 }
 
@@ -162,7 +215,8 @@ TEST(RealTransform, TheCInterfaceGivesTheDefinitionsBits) {
 // way back within it too.
 // In place through the C interface: one address, FFTW's padded layout.
 TEST(RealTransform, TheCInterfaceTransformsInPlace) {
-    const std::size_t n = 64, bins = n / 2 + 1;
+  for (std::size_t n : {64, 100, 63}) {
+    const std::size_t bins = n / 2 + 1;
     const std::vector<double> x = reals_of(Input::Random, n, 5);
     const std::vector<Complex> expected = oracle_forward(x);
     std::vector<Complex> array(bins);
@@ -175,17 +229,21 @@ TEST(RealTransform, TheCInterfaceTransformsInPlace) {
     ASSERT_EQ(fftdemo_real_inverse(plan, complex_side, reinterpret_cast<double*>(array.data())), FFTDEMO_OK);
     const std::vector<double> back(reinterpret_cast<double*>(array.data()), reinterpret_cast<double*>(array.data()) + n);
     std::size_t where = 0;
-    EXPECT_TRUE(same_reals(back, oracle_inverse(expected), &where)) << "value " << where;
+    EXPECT_TRUE(same_reals(back, oracle_inverse(expected, n), &where)) << "N " << n << ", value " << where;
     fftdemo_plan_destroy(plan);
+  }
 }
 
 TEST(RealTransform, StaysCloseToTheLongDoubleTransform) {
-    for (unsigned log2_size : {1u, 2u, 3u, 5u, 8u, 10u}) {
-        const std::size_t n = std::size_t{1} << log2_size;
+    for (std::size_t n : {2, 4, 8, 32, 256, 1024, 3, 7, 12, 100, 101, 1000, 1001, 1009}) {
+        // The bound of the complex transform at the size near it, and
+        // twice that for the lengths of the chirp, which runs a power of two
+        // of up to four times the length.
+        const double log2_size = std::ceil(std::log2(static_cast<double>(n))) * (length_oracle::factors(n).empty() ? 2 : 1);
         fftdemo_plan* created = nullptr;
         ASSERT_EQ(fftdemo_plan_create_real(&created, n), FFTDEMO_OK);
         const RealPlan plan(created);
-        const std::vector<double> x = reals_of(Input::Random, n, 5 * log2_size);
+        const std::vector<double> x = reals_of(Input::Random, n, static_cast<unsigned>(5 * n));
         std::vector<Complex> spectrum(n / 2 + 1);
         ASSERT_EQ(fftdemo_real_forward(plan.get(), x.data(), as_c(spectrum.data())), FFTDEMO_OK);
         std::vector<Complex> as_complex(n);
@@ -219,7 +277,7 @@ TEST(RealTransform, OneTwoAndFourPointsAreAsWrittenOut) {
         std::vector<Complex> expected;
     };
     // The table's cosine of 2 pi / 4, of the double nearest pi / 2: not 0.
-    const double c = split_twiddle(table_of(2), 1, 2).re;
+    const double c = split_twiddles(4)[1].re;
     ASSERT_NE(c, 0.0);
     const double a = 1.0 - 3.0, b = 2.0 - 5.0;
     for (const Case& test : {Case{{7.0}, {{7.0, 0.0}}}, Case{{7.0, 2.5}, {{9.5, 0.0}, {4.5, 0.0}}},
@@ -238,7 +296,9 @@ TEST(RealTransform, OneTwoAndFourPointsAreAsWrittenOut) {
 }
 
 TEST(RealTransform, TheInverseTakesTheImaginaryPartsOfTheEndsAsZero) {
-    const std::size_t n = 16;
+  // X[0] and X[N/2] for an even N; X[0] alone for an odd one, whose last
+  // value has its imaginary part.
+  for (std::size_t n : {16, 12, 15}) {
     fftdemo_plan* created = nullptr;
     ASSERT_EQ(fftdemo_plan_create_real(&created, n), FFTDEMO_OK);
     const RealPlan plan(created);
@@ -246,10 +306,16 @@ TEST(RealTransform, TheInverseTakesTheImaginaryPartsOfTheEndsAsZero) {
     std::vector<double> with(n), without(n);
     ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), with.data()), FFTDEMO_OK);
     spectrum[0].im = 0;
-    spectrum[n / 2].im = 0;
+    if (n % 2 == 0) spectrum[n / 2].im = 0;
     ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), without.data()), FFTDEMO_OK);
     std::size_t where = 0;
-    EXPECT_TRUE(same_reals(with, without, &where)) << where;
+    EXPECT_TRUE(same_reals(with, without, &where)) << "N " << n << ", value " << where;
+    if (n % 2 == 1) {
+        spectrum[n / 2].im += 1.0;
+        ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), without.data()), FFTDEMO_OK);
+        EXPECT_FALSE(same_reals(with, without, &where)) << "N " << n << ": the last value's imaginary part counts";
+    }
+  }
 }
 
 // Each refused call returns its status and touches nothing.
@@ -302,7 +368,10 @@ TEST(RealTransform, BadArgumentsAreRefusedAndTouchNothing) {
     EXPECT_EQ(fftdemo_real_forward_many(real.get(), x.data(), n, out, half + 1, 0, 4), FFTDEMO_OK);
     untouched("no arrays");
     fftdemo_plan* none = reinterpret_cast<fftdemo_plan*>(&none);
-    EXPECT_EQ(fftdemo_plan_create_real(&none, 12), FFTDEMO_ERROR_SIZE);
+    EXPECT_EQ(fftdemo_plan_create_real(&none, 0), FFTDEMO_ERROR_SIZE);
+    EXPECT_EQ(none, nullptr);
+    none = reinterpret_cast<fftdemo_plan*>(&none);
+    EXPECT_EQ(fftdemo_plan_create_real(&none, (std::size_t{1} << 30) + 1), FFTDEMO_ERROR_SIZE);
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(fftdemo_plan_create_real(nullptr, 16), FFTDEMO_ERROR_ARGUMENT);
 }

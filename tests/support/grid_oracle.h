@@ -30,13 +30,12 @@ inline void along_axis(std::vector<Complex>& data, const Dims& dims, std::size_t
     std::size_t stride = 1;
     for (std::size_t a = axis + 1; a < dims.size(); ++a) stride *= dims[a];
     const std::size_t length = dims[axis], outer = data.size() / (length * stride);
-    const std::vector<Complex> table = table_of(log2_of(length));
     std::vector<Complex> line(length);
     for (std::size_t o = 0; o < outer; ++o) {
         for (std::size_t c = 0; c < stride; ++c) {
             Complex* const start = data.data() + o * length * stride + c;
             for (std::size_t j = 0; j < length; ++j) line[j] = start[j * stride];
-            reference_transform(log2_of(length), table.data(), line.data(), direction);
+            length_oracle::transform_any(line, direction);
             for (std::size_t j = 0; j < length; ++j) start[j * stride] = line[j];
         }
     }
@@ -72,7 +71,7 @@ inline std::vector<double> oracle_real_grid_inverse(std::vector<Complex> data, c
     std::vector<double> x;
     for (std::size_t r = 0; r < rows; ++r) {
         const std::vector<double> reals =
-            oracle_inverse(std::vector<Complex>(data.begin() + r * row, data.begin() + (r + 1) * row));
+            oracle_inverse(std::vector<Complex>(data.begin() + r * row, data.begin() + (r + 1) * row), dims.back());
         x.insert(x.end(), reals.begin(), reals.end());
     }
     return x;

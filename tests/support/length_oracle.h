@@ -253,4 +253,13 @@ inline void transform(std::vector<Complex>& x, int direction) {
     }
 }
 
+// The transform of any size, by its loop.
+inline void transform_any(std::vector<Complex>& x, int direction) {
+    if (is_power_of_two(x.size())) {
+        fast_transform(x, direction);
+    } else {
+        transform(x, direction);
+    }
+}
+
 }  // namespace length_oracle

@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
-/* fftdemo's transform engine for C and C++: the in-place fast Fourier
- * transform of complex doubles, of every length from 1 to 2^30 points (real
- * input and grids: every power of two), and the conversion to polar form.
+/* fftdemo's transform engine for C and C++: the fast Fourier transform of
+ * complex doubles and of real input, in 1, 2 and 3 dims, of every length
+ * from 1 to 2^30 points, and the conversion to polar form.
  *
  * Every result is the bits of one plain loop, chosen from the length alone:
  * the radix-2 loop for a power of two, the mixed-radix loop for a length
@@ -52,7 +52,7 @@ typedef struct fftdemo_complex {
 
 /* What a call returns: FFTDEMO_OK, or why it did nothing. */
 #define FFTDEMO_OK 0
-#define FFTDEMO_ERROR_SIZE 1     /* a size of 0 or above 2^30, or, for real input and grids, no power of two */
+#define FFTDEMO_ERROR_SIZE 1     /* a size of 0 or above 2^30 */
 #define FFTDEMO_ERROR_MEMORY 2   /* the plan's memory could not be allocated */
 #define FFTDEMO_ERROR_ARGUMENT 3 /* a null pointer, a direction other than 1 or -1, or a bad batch */
 
@@ -119,19 +119,22 @@ FFTDEMO_EXPORT int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_comp
                                           size_t distance, int direction, unsigned threads);
 
 /* Real input: N real values x give the N/2 + 1 complex values X[0] to
- * X[N/2] of their transform, X[m] = sum_k x[k] e^(-2 pi i k m / N) as
- * fftdemo_transform computes it, in the layout of numpy's rfft and FFTW's
- * r2c; X[0] and X[N/2] have imaginary parts of zero (one point: X[0] is
- * (x[0], 0)). The inverse takes X[0] to X[N/2] back to N reals, divided by N;
- * it takes the imaginary parts of X[0] and X[N/2] as zero, as numpy's irfft
- * does. The bits are those of the complex transform of the N/2 values
- * x[2k] + i x[2k+1] and one split step, a plain loop in a fixed order of
- * operations (docs/library.md shows it), on every processor and kernel.
+ * X[N/2] (N/2 rounded down) of their transform, X[m] = sum_k x[k]
+ * e^(-2 pi i k m / N), in the layout of numpy's rfft and FFTW's r2c; X[0],
+ * and for an even N X[N/2], have imaginary parts of zero. The inverse takes
+ * X[0] to X[N/2] back to N reals, divided by N; it takes the imaginary part
+ * of X[0], and for an even N that of X[N/2], as zero, as numpy's irfft does.
+ * The bits, on every processor and kernel, are those of a plain loop in a
+ * fixed order of operations (docs/library.md shows both): for an even N, the
+ * complex transform of the N/2 values x[2k] + i x[2k+1] and one split step;
+ * for an odd N, the complex transform of the N values (x[k], 0), of which
+ * the first N/2 + 1 are kept (X[0]'s imaginary part set to zero), and back,
+ * the complex inverse of the whole spectrum made from them.
  *
- * fftdemo_plan_create_real creates a real plan of `size` points, a power of
- * two from 1 to 2^30, with the statuses of fftdemo_plan_create
- * (FFTDEMO_ERROR_SIZE for any other size); its memory is
- * that of the complex plan of N/2 points and 8 N + 512 bytes more.
+ * fftdemo_plan_create_real creates a real plan of `size` points, any from 1
+ * to 2^30, with the statuses of fftdemo_plan_create; its memory is that of
+ * the complex plan of N/2 points and 8 N + 512 bytes more for an even N, and
+ * that of the complex plan of N points and 512 bytes more for an odd one.
  * fftdemo_plan_size gives N. A real plan given to fftdemo_transform or
  * fftdemo_transform_many, or a complex plan given to the calls below, is
  * FFTDEMO_ERROR_ARGUMENT. */
@@ -140,12 +143,14 @@ FFTDEMO_EXPORT int fftdemo_plan_create_real(fftdemo_plan** plan, size_t size);
 /* The transform of the N reals at `in` to the N/2 + 1 complex values at
  * `out`, and back, divided by N. Out of place, `in` is never written, and
  * `in` and `out` must not overlap; in place, `in` and `out` are one address,
- * whose N/2 + 1 complex values (N + 2 doubles) hold the N reals in their
- * first N doubles, as FFTW's padded layout has them; the bits are the same.
- * Needs the stack and the heap that fftdemo_transform needs at N/2 points,
- * and starts no thread. Returns FFTDEMO_ERROR_ARGUMENT, with `out`
- * untouched, for a null or complex plan, a null `in` or `out`, or ones that
- * overlap otherwise. */
+ * whose N/2 + 1 complex values hold the N reals in their first N doubles, as
+ * FFTW's padded layout has them; the bits are the same. Needs the stack and
+ * the heap that fftdemo_transform needs at N/2 points for an even N, and for
+ * an odd one room for N values more than at N points, and starts no thread.
+ * Where that room cannot be had, returns FFTDEMO_ERROR_MEMORY with both
+ * sides untouched. Returns FFTDEMO_ERROR_ARGUMENT, with `out` untouched, for
+ * a null or complex plan, a null `in` or `out`, or ones that overlap
+ * otherwise. */
 FFTDEMO_EXPORT int fftdemo_real_forward(const fftdemo_plan* plan, const double* in, fftdemo_complex* out);
 FFTDEMO_EXPORT int fftdemo_real_inverse(const fftdemo_plan* plan, const fftdemo_complex* in, double* out);
 
@@ -167,7 +172,7 @@ FFTDEMO_EXPORT int fftdemo_real_inverse_many(const fftdemo_plan* plan, const fft
                                              unsigned threads);
 
 /* Arrays of 2 and 3 axes: images and volumes, row-major, the last of `dims`
- * varying fastest, each dim a power of two and the number of points (their
+ * varying fastest, each dim any from 1, and the number of points (their
  * product) at most 2^30. A grid's transform is the composition of 1-D ones,
  * with their bits: the 1-D transform along the last axis of every row, then
  * along each earlier axis in turn, from the last but one to the first. The
@@ -185,16 +190,17 @@ FFTDEMO_EXPORT int fftdemo_real_inverse_many(const fftdemo_plan* plan, const fft
  * values, as FFTW's padded layout has it. Rank 1 makes the 1-D plans of
  * fftdemo_plan_create and fftdemo_plan_create_real. fftdemo_plan_size gives
  * the number of points. Returns FFTDEMO_ERROR_ARGUMENT for a null `plan` or
- * `dims` or another rank, FFTDEMO_ERROR_SIZE for a dim that is no power of
- * two or a total above 2^30, FFTDEMO_ERROR_MEMORY where the memory cannot be
- * had; *plan is null on every failure. A plan's memory is that of its 1-D
- * plans, at most 24 * (the sum of the dims) + 4096 bytes.
+ * `dims` or another rank, FFTDEMO_ERROR_SIZE for a dim of 0 or a total above
+ * 2^30, FFTDEMO_ERROR_MEMORY where the memory cannot be had; *plan is null on
+ * every failure. A plan's memory is that of its 1-D plans, one for each axis.
  *
  * A grid's transform copies a strip of 16 columns at a time into a buffer,
  * for each part of the work a thread takes: 16 times the longest column of
- * values, on the stack up to 2 KiB and of the heap above; the real inverse
- * out of place works on a copy of each array. Where that memory cannot be
- * had, the call returns FFTDEMO_ERROR_MEMORY with the data untouched. */
+ * values, and the room that the 1-D transforms of its lengths need (above),
+ * on the stack up to 2 KiB and of the heap above, in one block had before
+ * the data is touched; the real inverse out of place works on a copy of
+ * each array. Where that memory cannot be had, the call returns
+ * FFTDEMO_ERROR_MEMORY with the data untouched. */
 FFTDEMO_EXPORT int fftdemo_plan_create_nd(fftdemo_plan** plan, size_t rank, const size_t* dims);
 FFTDEMO_EXPORT int fftdemo_plan_create_nd_real(fftdemo_plan** plan, size_t rank, const size_t* dims);
 

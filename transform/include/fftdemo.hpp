@@ -98,7 +98,7 @@ public:
     static plan complex(std::size_t size) { return make(size, false); }
     // N real points: N reals to the N/2 + 1 complex values of their spectrum.
     static plan real(std::size_t size) { return make(size, true); }
-    // Grids of 1 to 3 dims, row-major, each a power of two, 2^30 points at
+    // Grids of 1 to 3 dims, row-major, each any from 1, 2^30 points at
     // most: complex, or real input with dims[rank-1] / 2 + 1 complex values
     // a row on the other side.
     static plan complex_grid(const std::size_t* dims, std::size_t rank) { return make_grid(dims, rank, false); }

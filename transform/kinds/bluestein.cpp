@@ -58,6 +58,7 @@ void transform_one(const fftdemo_plan& plan, Complex* data, Complex* room, int d
 bool transform(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
                unsigned threads) {
     threads = transform_execute::threads_for(threads);
+    // An array alone shares its transforms of M points among the threads.
     return transform_execute::for_each_part_with_room(
         plan.size, count, threads, plan.padded->size, [&](std::size_t first, std::size_t n, Complex* room) {
             const unsigned inner = count == 1 ? threads : 1;
@@ -67,11 +68,19 @@ bool transform(const fftdemo_plan& plan, Complex* data, std::size_t count, std::
         });
 }
 
-std::size_t complex_size(const fftdemo_plan& plan) { return plan.size; }
+void transform_in(const fftdemo_plan& plan, Complex* data, int direction, Complex* room) {
+    transform_one(plan, data, room, direction, 1);
+}
+
+std::size_t size_of(const fftdemo_plan& plan) { return plan.size; }
+std::size_t room_size(const fftdemo_plan& plan) { return plan.padded->size; }
 
 }  // namespace
 
-const Kind BLUESTEIN = {transform, nullptr, nullptr, complex_size};
+const Kind BLUESTEIN = {.transform = transform,
+                        .complex_size = size_of,
+                        .room_size = room_size,
+                        .transform_in = transform_in};
 
 fftdemo_plan* create_bluestein(const transform_kernels::Kernel& kernel, std::size_t size) {
     std::size_t padded = 1;

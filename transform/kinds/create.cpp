@@ -39,6 +39,7 @@ fftdemo_plan* create(const transform_kernels::Kernel& kernel, std::size_t size) 
 void destroy(fftdemo_plan* plan) {
     if (plan == nullptr) return;
     destroy(const_cast<fftdemo_plan*>(plan->half));
+    destroy(const_cast<fftdemo_plan*>(plan->whole));
     destroy(const_cast<fftdemo_plan*>(plan->padded));
     for (const fftdemo_plan* axis : plan->axes) destroy(const_cast<fftdemo_plan*>(axis));
     std::free(plan->memory);

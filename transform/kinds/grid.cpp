@@ -19,9 +19,10 @@ std::size_t real_complex_size(const fftdemo_plan& plan) {
 
 }  // namespace
 
-const Kind GRID = {transform_execute::run_grid, nullptr, nullptr, size_of};
-const Kind REAL_GRID = {nullptr, transform_execute::run_real_grid_forward, transform_execute::run_real_grid_inverse,
-                        real_complex_size};
+const Kind GRID = {.transform = transform_execute::run_grid, .complex_size = size_of};
+const Kind REAL_GRID = {.real_forward = transform_execute::run_real_grid_forward,
+                        .real_inverse = transform_execute::run_real_grid_inverse,
+                        .complex_size = real_complex_size};
 
 }  // namespace transform_kinds
 

@@ -19,21 +19,35 @@
 
 namespace transform_kinds {
 
+// Every entry a kind lacks is null.
 struct Kind {
     // The complex transforms of `count` arrays in place, the k-th at data +
     // k * distance, on up to `threads` threads (0: one per processor).
     bool (*transform)(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
-                      unsigned threads);
+                      unsigned threads) = nullptr;
     // The real-input transforms: forward, `size` reals at in + k *
     // in_distance to complex_size values at out + k * out_distance; inverse,
     // the other way, divided by N.
     bool (*real_forward)(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
-                         std::size_t out_distance, std::size_t count, unsigned threads);
+                         std::size_t out_distance, std::size_t count, unsigned threads) = nullptr;
     bool (*real_inverse)(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
-                         std::size_t out_distance, std::size_t count, unsigned threads);
+                         std::size_t out_distance, std::size_t count, unsigned threads) = nullptr;
     // The complex values of one array: `size` for a complex kind, and for a
     // real one those of its complex side.
-    std::size_t (*complex_size)(const fftdemo_plan& plan);
+    std::size_t (*complex_size)(const fftdemo_plan& plan) = nullptr;
+
+    // The room, in complex values, that one array's transform needs on one
+    // thread, with that of the plans it runs: 0 where it needs none. A
+    // plan that runs others gets their room before it touches the data,
+    // so that a call fails, where it fails, with the data untouched.
+    std::size_t (*room_size)(const fftdemo_plan& plan) = nullptr;
+    // One array's transform on the caller's thread, in the room given of
+    // room_size values: the bits of the entries above, with no memory of its
+    // own, so that it cannot fail. A complex kind has the first, a 1-D real
+    // one the other two.
+    void (*transform_in)(const fftdemo_plan& plan, Complex* data, int direction, Complex* room) = nullptr;
+    void (*real_forward_in)(const fftdemo_plan& plan, const double* in, Complex* out, Complex* room) = nullptr;
+    void (*real_inverse_in)(const fftdemo_plan& plan, const Complex* in, double* out, Complex* room) = nullptr;
 };
 
 // The kinds, each defined in the file of its name.
@@ -41,7 +55,8 @@ extern const Kind POWER_OF_TWO;  // complex, 1-D, of 2^k points: passes of radix
 extern const Kind MIXED_RADIX;   // complex, 1-D, of a size whose prime factors are radices: a stage a factor
 extern const Kind RADER;         // complex, 1-D, of a prime p whose p - 1 is one of those: a cyclic convolution
 extern const Kind BLUESTEIN;     // complex, 1-D, of any other size: the chirp transform over a power of two
-extern const Kind REAL;          // real input, 1-D: a complex transform of half the size, and the split step
+extern const Kind REAL;          // real input, 1-D, of an even size: a complex transform of half the size, and the split step
+extern const Kind ODD_REAL;      // real input, 1-D, of an odd size: the complex transform of the reals
 extern const Kind GRID;          // complex, 2-D or 3-D: the 1-D transform along each axis
 extern const Kind REAL_GRID;     // real input, 2-D or 3-D: the real one along the last axis, complex ones along the others
 

@@ -29,7 +29,7 @@ using transform_plan::to_line;
 // One array: the passes (a stage each, or two joined) from the data to the
 // room and back, so that the last lands in the data; where their number is
 // odd, the last, which writes where it reads, runs in place there.
-void transform_one(const fftdemo_plan& plan, Complex* data, Complex* room, int direction) {
+void transform_in(const fftdemo_plan& plan, Complex* data, int direction, Complex* room) {
     const auto sine_factor = static_cast<double>(direction);
     unsigned passes = 0;
     for (unsigned s = 0; s < plan.stage_count; s += plan.stages[s].joined) ++passes;
@@ -46,20 +46,14 @@ void transform_one(const fftdemo_plan& plan, Complex* data, Complex* room, int d
     if (direction == FFT_INVERSE) divide_by_size(plan, data);
 }
 
-bool transform(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
-               unsigned threads) {
-    return transform_execute::for_each_part_with_room(
-        plan.size, count, transform_execute::threads_for(threads), plan.size,
-        [&](std::size_t first, std::size_t n, Complex* room) {
-            for (std::size_t k = first; k < first + n; ++k) transform_one(plan, data + k * distance, room, direction);
-        });
-}
-
-std::size_t complex_size(const fftdemo_plan& plan) { return plan.size; }
+std::size_t size_of(const fftdemo_plan& plan) { return plan.size; }
 
 }  // namespace
 
-const Kind MIXED_RADIX = {transform, nullptr, nullptr, complex_size};
+const Kind MIXED_RADIX = {.transform = transform_execute::transform_in_rooms,
+                          .complex_size = size_of,
+                          .room_size = size_of,
+                          .transform_in = transform_in};
 
 fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::size_t size) {
     const transform_factors::Factors factors = transform_factors::factors_of(size);

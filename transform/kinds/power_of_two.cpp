@@ -18,11 +18,19 @@ namespace transform_kinds {
 
 namespace {
 
-std::size_t complex_size(const fftdemo_plan& plan) { return plan.size; }
+std::size_t size_of(const fftdemo_plan& plan) { return plan.size; }
+std::size_t no_room(const fftdemo_plan&) { return 0; }
+
+void transform_in(const fftdemo_plan& plan, Complex* data, int direction, Complex*) {
+    transform_execute::run(plan, data, direction);
+}
 
 }  // namespace
 
-const Kind POWER_OF_TWO = {transform_execute::run_many, nullptr, nullptr, complex_size};
+const Kind POWER_OF_TWO = {.transform = transform_execute::run_many,
+                           .complex_size = size_of,
+                           .room_size = no_room,
+                           .transform_in = transform_in};
 
 }  // namespace transform_kinds
 

@@ -34,44 +34,34 @@ Complex product(const Complex& a, const Complex& b) { return {a.re * b.re - a.im
 Complex conjugate(const Complex& z) { return {z.re, -z.im}; }
 Complex sum(const Complex& a, const Complex& b) { return {a.re + b.re, a.im + b.im}; }
 
-// One array through the room of L values, the transforms of L points on
-// `threads`; false, with the data untouched, where theirs cannot be had.
-bool transform_one(const fftdemo_plan& plan, Complex* data, Complex* room, int direction, unsigned threads) {
+// One array through the room of L values, and after them the room of the
+// transforms of L points.
+void transform_in(const fftdemo_plan& plan, Complex* data, int direction, Complex* room) {
     const fftdemo_plan& convolution = *plan.padded;
     const std::size_t length = convolution.size;
+    Complex* const inner = room + length;
     const bool inverse = direction == FFT_INVERSE;
     const auto* gathered = static_cast<const std::uint32_t*>(plan.extra);
     const std::uint32_t* scattered = gathered + length;
     for (std::size_t q = 0; q < length; ++q) room[q] = inverse ? conjugate(data[gathered[q]]) : data[gathered[q]];
-    if (!convolution.kind->transform(convolution, room, 1, length, FFT_FORWARD, threads)) return false;
+    convolution.kind->transform_in(convolution, room, FFT_FORWARD, inner);
     const Complex first = inverse ? conjugate(data[0]) : data[0];
     const Complex total = sum(first, room[0]);
     for (std::size_t q = 0; q < length; ++q) room[q] = product(room[q], plan.spectrum[q]);
-    if (!convolution.kind->transform(convolution, room, 1, length, FFT_INVERSE, threads)) return false;
+    convolution.kind->transform_in(convolution, room, FFT_INVERSE, inner);
     data[0] = inverse ? conjugate(total) : total;
     for (std::size_t m = 0; m < length; ++m) {
         const Complex x = sum(first, room[m]);
         data[scattered[m]] = inverse ? conjugate(x) : x;
     }
     if (inverse) divide_by_size(plan, data);
-    return true;
 }
 
-bool transform(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
-               unsigned threads) {
-    threads = transform_execute::threads_for(threads);
-    bool done = true;
-    const bool had = transform_execute::for_each_part_with_room(
-        plan.size, count, threads, plan.padded->size, [&](std::size_t first, std::size_t n, Complex* room) {
-            const unsigned inner = count == 1 ? threads : 1;
-            for (std::size_t k = first; k < first + n; ++k) {
-                if (!transform_one(plan, data + k * distance, room, direction, inner)) done = false;
-            }
-        });
-    return had && done;
-}
+std::size_t size_of(const fftdemo_plan& plan) { return plan.size; }
 
-std::size_t complex_size(const fftdemo_plan& plan) { return plan.size; }
+std::size_t room_size(const fftdemo_plan& plan) {
+    return plan.padded->size + plan.padded->kind->room_size(*plan.padded);
+}
 
 std::uint64_t power(std::uint64_t base, std::uint64_t exponent, std::uint64_t modulus) {
     std::uint64_t result = 1;
@@ -104,7 +94,10 @@ std::uint64_t primitive_root(std::uint64_t p) {
 
 }  // namespace
 
-const Kind RADER = {transform, nullptr, nullptr, complex_size};
+const Kind RADER = {.transform = transform_execute::transform_in_rooms,
+                    .complex_size = size_of,
+                    .room_size = room_size,
+                    .transform_in = transform_in};
 
 bool takes_rader(std::size_t size) {
     // The primes to 31 are radices, whose butterflies are faster, but for
@@ -147,9 +140,8 @@ fftdemo_plan* create_rader(const transform_kernels::Kernel& kernel, std::size_t 
         up = up * g % size;
         down = down * g_inverse % size;
     }
-    // The spectrum is made with no room of the heap that could fail after
-    // the plan: a convolution of a mixed-radix length runs through its
-    // room, and a failure leaves no plan.
+    // A convolution of a mixed-radix length runs through its room, and a
+    // failure to have it leaves no plan.
     if (!convolution->kind->transform(*convolution, spectrum, 1, length, FFT_FORWARD, 1)) {
         transform_plan::destroy(plan);
         return nullptr;

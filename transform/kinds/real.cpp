@@ -1,11 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The real-input transform of N points: the complex transform of the N/2
-// values x[2k] + i x[2k+1], and the split step to the N/2 + 1 values of the
-// spectrum's first half; the inverse the other way.
+// The real-input transforms of N points, to the N/2 + 1 values (N/2
+// rounded down) of the spectrum's first half, and back.
+//
+// An even N: the complex transform of the N/2 values x[2k] + i x[2k+1], and
+// the split step (kernels/split_lanes.h); the inverse the other way.
+//
+// An odd N (and one point): the complex transform Y of the N values
+// (x[n], 0), of which the first N/2 + 1 are kept, X[0] as (Y[0].re, 0): the
+// imaginary part that the rounding of some loops leaves it is dropped, as
+// the sum of the reals has none. The inverse, the complex inverse of
+// the whole spectrum made from its first half,
+//   Y[0] = (X[0].re, 0),  Y[k] = X[k],  Y[N - k] = (X[k].re, -X[k].im)
+//   for k from 1 to N/2,
+// whose real parts are the N reals (the complex inverse divides by N).
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
+#include "transform/cosine_sine.h"
 #include "transform/execute.h"
+#include "transform/kernels/kernel.h"
 #include "transform/kinds/create.h"
 #include "transform/kinds/kind.h"
 #include "transform/twiddle_table.h"
@@ -16,32 +30,102 @@ namespace {
 
 bool forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
              std::size_t out_distance, std::size_t count, unsigned threads) {
-    transform_execute::run_real_forward(plan, in, in_distance, out, out_distance, count, threads);
-    return true;
+    return transform_execute::run_real_forward(plan, in, in_distance, out, out_distance, count, threads);
 }
 
 bool inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
              std::size_t out_distance, std::size_t count, unsigned threads) {
-    transform_execute::run_real_inverse(plan, in, in_distance, out, out_distance, count, threads);
-    return true;
+    return transform_execute::run_real_inverse(plan, in, in_distance, out, out_distance, count, threads);
 }
 
 std::size_t complex_size(const fftdemo_plan& plan) { return plan.size / 2 + 1; }
 
+// An even N: the room of the complex plan of N/2 points.
+std::size_t half_room(const fftdemo_plan& plan) { return plan.half->kind->room_size(*plan.half); }
+
+void forward_in(const fftdemo_plan& plan, const double* in, Complex* out, Complex* room) {
+    // z[k] = x[2k] + i x[2k+1] is the reals' own layout: copied, unless it is
+    // there already (in place), it is the complex transform's input.
+    if (static_cast<const void*>(in) != out) std::memcpy(out, in, plan.size * sizeof(double));
+    plan.half->kind->transform_in(*plan.half, out, FFT_FORWARD, room);
+    plan.kernel->split_forward(plan.split, out, plan.size / 2);
+}
+
+void inverse_in(const fftdemo_plan& plan, const Complex* in, double* out, Complex* room) {
+    // The reals' memory holds the N/2 complex values of Z, then of z.
+    auto* const values = reinterpret_cast<Complex*>(out);
+    plan.kernel->split_inverse(plan.split, in, values, plan.size / 2);
+    plan.half->kind->transform_in(*plan.half, values, FFT_INVERSE, room);
+}
+
+// An odd N: the room of N values, then that of the complex plan of N points.
+std::size_t odd_room(const fftdemo_plan& plan) { return plan.size + plan.whole->kind->room_size(*plan.whole); }
+
+void odd_forward_in(const fftdemo_plan& plan, const double* in, Complex* out, Complex* room) {
+    const std::size_t n = plan.size;
+    for (std::size_t k = 0; k < n; ++k) room[k] = {in[k], 0.0};
+    plan.whole->kind->transform_in(*plan.whole, room, FFT_FORWARD, room + n);
+    room[0].im = 0.0;
+    std::memcpy(out, room, (n / 2 + 1) * sizeof(Complex));
+}
+
+void odd_inverse_in(const fftdemo_plan& plan, const Complex* in, double* out, Complex* room) {
+    const std::size_t n = plan.size;
+    room[0] = {in[0].re, 0.0};
+    for (std::size_t k = 1; k <= n / 2; ++k) {
+        room[k] = in[k];
+        room[n - k] = {in[k].re, -in[k].im};
+    }
+    plan.whole->kind->transform_in(*plan.whole, room, FFT_INVERSE, room + n);
+    for (std::size_t k = 0; k < n; ++k) out[k] = room[k].re;
+}
+
 }  // namespace
 
-const Kind REAL = {nullptr, forward, inverse, complex_size};
+const Kind REAL = {.real_forward = forward,
+                   .real_inverse = inverse,
+                   .complex_size = complex_size,
+                   .room_size = half_room,
+                   .real_forward_in = forward_in,
+                   .real_inverse_in = inverse_in};
+const Kind ODD_REAL = {.real_forward = forward,
+                       .real_inverse = inverse,
+                       .complex_size = complex_size,
+                       .room_size = odd_room,
+                       .real_forward_in = odd_forward_in,
+                       .real_inverse_in = odd_inverse_in};
 
 }  // namespace transform_kinds
 
 namespace transform_plan {
 
+namespace {
+
+// The split step's twiddles: the N-point table's values for a power of two,
+// and the exact turns k/N otherwise, as the complex plans of such sizes take
+// theirs.
+Complex split_twiddle(std::size_t k, std::size_t size) {
+    return std::has_single_bit(size) ? transform_table::twiddle(k, size) : transform_trig::turn_cosine_sine(k, size);
+}
+
+}  // namespace
+
 fftdemo_plan* create_real(const transform_kernels::Kernel& kernel, std::size_t size) {
-    if (size == 0 || size > MAX_SIZE || !std::has_single_bit(size)) return nullptr;
+    if (size == 0 || size > MAX_SIZE) return nullptr;
+    if (size % 2 == 1) {
+        fftdemo_plan* const plan = allocate_plan(sizeof(fftdemo_plan), size, transform_kinds::ODD_REAL, kernel);
+        if (plan == nullptr) return nullptr;
+        plan->whole = create(kernel, size);
+        if (plan->whole == nullptr) {
+            std::free(plan->memory);
+            return nullptr;
+        }
+        return plan;
+    }
     const std::size_t half = size / 2;
     fftdemo_plan* const plan =
         allocate_plan(to_line(sizeof(fftdemo_plan)) + half * sizeof(Complex), size, transform_kinds::REAL, kernel);
-    if (plan == nullptr || half == 0) return plan;
+    if (plan == nullptr) return nullptr;
     plan->half = create(kernel, half);
     if (plan->half == nullptr) {
         std::free(plan->memory);
@@ -49,7 +133,7 @@ fftdemo_plan* create_real(const transform_kernels::Kernel& kernel, std::size_t s
     }
     auto* const twiddles = reinterpret_cast<Complex*>(static_cast<unsigned char*>(plan->memory) + to_line(sizeof(fftdemo_plan)));
     // The values of the N-point table, in the order of their angles.
-    for (std::size_t k = 0; k < half; ++k) twiddles[k] = transform_table::twiddle(k, size);
+    for (std::size_t k = 0; k < half; ++k) twiddles[k] = split_twiddle(k, size);
     plan->split = twiddles;
     return plan;
 }
