@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "arguments.h"
 
-#include <bit>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -43,6 +42,15 @@ Py_ssize_t ssize_of(const py::int_& integer, PyObject* overflow = nullptr) {
 
 Py_ssize_t index_of(py::handle value, PyObject* overflow = nullptr) { return ssize_of(integer_of(value), overflow); }
 
+// A float that holds a whole number as that integer, which numpy takes as a
+// length; anything else as it is.
+py::object whole_of(const py::object& value) {
+    if (!PyFloat_Check(value.ptr())) return value;
+    const double d = PyFloat_AsDouble(value.ptr());
+    if (!std::isfinite(d) || d != std::floor(d)) return value;
+    return py::reinterpret_steal<py::object>(PyLong_FromDouble(d));
+}
+
 // The items of a sequence; TypeError for what is none.
 std::vector<py::object> items_of(py::handle sequence) {
     std::vector<py::object> items;
@@ -55,8 +63,9 @@ std::vector<py::object> items_of(py::handle sequence) {
 std::vector<std::size_t> axes_of(py::handle axes, py::handle s, Py_ssize_t ndim) {
     std::vector<std::size_t> result;
     if (axes.is_none()) {
+        // The last len(s) axes: numpy names the first that is not there.
         const auto count = s.is_none() ? ndim : static_cast<Py_ssize_t>(py::len(s));
-        if (count > ndim) raise_value_error("fftdemo: s has more lengths than the array has axes");
+        if (count > ndim) raise_axis_error(-count, ndim);
         for (Py_ssize_t a = ndim - count; a < ndim; ++a) result.push_back(static_cast<std::size_t>(a));
         return result;
     }
@@ -72,20 +81,29 @@ std::vector<std::size_t> lengths_of(Transform transform, const py::array& a, py:
                                     const std::vector<std::size_t>& axes) {
     // Each length, and its text for a message: a length beyond a Py_ssize_t
     // is clipped to its range, which refuses it all the same.
+    // An axis's length by default: its own, and for irfft's last axis, as
+    // numpy's, 2 (m - 1) reals for m values.
+    auto default_length = [&](std::size_t i) -> Py_ssize_t {
+        const Py_ssize_t own = a.shape(static_cast<py::ssize_t>(axes[i]));
+        return transform == Transform::RealInverse && i + 1 == axes.size() ? 2 * (own - 1) : own;
+    };
     std::vector<std::pair<Py_ssize_t, std::string>> lengths;
     if (s.is_none()) {
-        for (std::size_t axis : axes) lengths.push_back({a.shape(static_cast<py::ssize_t>(axis)), ""});
-        // irfft's length by default, as numpy's: 2 (m - 1) reals for m values.
-        if (transform == Transform::RealInverse && !lengths.empty()) {
-            lengths.back().first = 2 * (lengths.back().first - 1);
-        }
+        for (std::size_t i = 0; i < axes.size(); ++i) lengths.push_back({default_length(i), ""});
         for (auto& [n, text] : lengths) text = std::to_string(n);
     } else {
-        for (const py::object& item : items_of(s)) {
-            const py::int_ length = integer_of(item);
+        const std::vector<py::object> items = items_of(s);
+        if (items.size() != axes.size()) raise_value_error("Shape and axes have different lengths.");
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            // None is the default, as numpy takes it; so is a float of a whole
+            // number, such as 8.0, its value.
+            if (items[i].is_none()) {
+                lengths.push_back({default_length(i), std::to_string(default_length(i))});
+                continue;
+            }
+            const py::int_ length = integer_of(whole_of(items[i]));
             lengths.push_back({ssize_of(length), py::str(py::handle(length)).cast<std::string>()});
         }
-        if (lengths.size() != axes.size()) raise_value_error("Shape and axes have different lengths.");
     }
     std::vector<std::size_t> result;
     for (std::size_t i = 0; i < lengths.size(); ++i) {
@@ -93,8 +111,8 @@ std::vector<std::size_t> lengths_of(Transform transform, const py::array& a, py:
         if (n < 1) raise_value_error("Invalid number of FFT data points (" + text + ") specified.");
         const auto length = static_cast<std::size_t>(n);
         if (!takes_length(length)) {
-            raise_value_error("fftdemo transforms powers of two from 1 to 2^30 points only, not " + text +
-                              " (along axis " + std::to_string(axes[i]) + ")");
+            raise_value_error("fftdemo transforms from 1 to 2^30 points an axis, not " + text + " (along axis " +
+                              std::to_string(axes[i]) + ")");
         }
         result.push_back(length);
     }
@@ -137,7 +155,7 @@ unsigned threads_of(py::handle workers) {
 
 }  // namespace
 
-bool takes_length(std::size_t length) { return std::has_single_bit(length) && length <= MOST_POINTS; }
+bool takes_length(std::size_t length) { return length >= 1 && length <= MOST_POINTS; }
 
 Request parse(Transform transform, const py::array& a, py::handle s, py::handle axes, py::handle norm,
               py::handle workers) {

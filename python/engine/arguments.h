@@ -24,10 +24,12 @@ struct Request {
 
 // Checks the arguments against the array `a` (already of the transform's
 // dtype) and raises numpy's errors for bad ones: numpy.AxisError for an
-// axis out of range, ValueError for a bad length, norm or workers, and a
-// ValueError that names the length for one that is no power of two.
+// axis out of range or for more lengths in s than the array has axes,
+// ValueError for a bad length, norm or workers, and a ValueError that names
+// the length for one above 2^30.
 //   s and axes: None or sequences of ints, as numpy.fft.fftn takes them
-//   (the 1-D functions pass (n,) or None, and (axis,));
+//   (the 1-D functions pass (n,) or None, and (axis,)); a length in s may
+//   be None, the axis's own, or a float of a whole number;
 //   norm: None, "backward", "ortho" or "forward";
 //   workers: None (1), a positive count, or a negative one counted back from
 //   the processors (-1: all of them), as scipy.fft takes it.

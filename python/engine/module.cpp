@@ -13,7 +13,7 @@ using fftdemo_python::Transform;
 namespace {
 
 template <Transform T>
-py::array run(py::handle a, py::handle s, py::handle axes, py::handle norm, py::handle workers) {
+py::object run(py::handle a, py::handle s, py::handle axes, py::handle norm, py::handle workers) {
     return fftdemo_python::transform(T, a, s, axes, norm, workers);
 }
 

@@ -211,13 +211,14 @@ py::array converted(Transform transform, py::handle a) {
 
 }  // namespace
 
-py::array transform(Transform transform, py::handle a, py::handle s, py::handle axes, py::handle norm,
-                    py::handle workers) {
+py::object transform(Transform transform, py::handle a, py::handle s, py::handle axes, py::handle norm,
+                     py::handle workers) {
     const py::array array = converted(transform, a);
     const Request request = parse(transform, array, s, axes, norm, workers);
     if (request.axes.empty()) {
+        // No axis to transform: the input as it is, as numpy returns it.
         if (transform == Transform::Forward || transform == Transform::Inverse) {
-            return py::array(py::module_::import("numpy").attr("array")(array));
+            return py::module_::import("numpy").attr("asarray")(a);
         }
         throw py::value_error("fftdemo: a real transform needs at least one axis");
     }

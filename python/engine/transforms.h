@@ -26,7 +26,7 @@ namespace fftdemo_python {
 
 // The transform of `a`, converted to complex128 (float64 for the real
 // forward transform) as numpy converts it, with the arguments of parse().
-pybind11::array transform(Transform transform, pybind11::handle a, pybind11::handle s, pybind11::handle axes,
-                          pybind11::handle norm, pybind11::handle workers);
+pybind11::object transform(Transform transform, pybind11::handle a, pybind11::handle s, pybind11::handle axes,
+                           pybind11::handle norm, pybind11::handle workers);
 
 }  // namespace fftdemo_python

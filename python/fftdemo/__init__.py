@@ -9,10 +9,11 @@ on the same data, on every processor and for every number of workers.
 hfft and ihfft are irfft and rfft of the conjugate, as numpy's are; fftfreq,
 rfftfreq, fftshift and ifftshift are numpy.fft's own.
 
-Lengths are powers of two, from 1 to 2^30 points an axis; any other raises a
-ValueError that names it. Data is complex128, or float64 for rfft, rfft2 and
-rfftn; other dtypes are converted, as numpy converts them. The engine works
-without the GIL.
+Every length from 1 to 2^30 points an axis; a longer one raises a ValueError
+that names it. Data is complex128, or float64 for rfft, rfft2 and rfftn;
+other dtypes are converted, as numpy converts them. The engine works without
+the GIL. out, as numpy 2's: the array, of the result's shape, that the result
+is written into (cast as numpy casts it, "same_kind") and that is returned.
 
 norm: "backward" (the default) divides the inverse by the points, as the
 engine's inverse does; "forward" and "ortho" multiply the engine's result by
@@ -37,29 +38,39 @@ TRANSFORMS = ("fft", "ifft", "rfft", "irfft", "hfft", "ihfft", "fft2", "ifft2", 
 __all__ = list(TRANSFORMS) + ["fftfreq", "rfftfreq", "fftshift", "ifftshift", "kernel"]
 
 
+def _written(result, out):
+    """The result, or numpy 2's out: the result written into it."""
+    if out is None:
+        return result
+    if getattr(out, "shape", None) != result.shape:
+        raise ValueError("output array has wrong shape.")
+    numpy.copyto(out, result, casting="same_kind")
+    return out
+
+
 def kernel():
     """The name of the instruction set whose code transforms, such as "avx512"."""
     return _engine.kernel()
 
 
-def fft(a, n=None, axis=-1, norm=None, workers=None):
+def fft(a, n=None, axis=-1, norm=None, workers=None, *, out=None):
     """The transform along one axis, cut or padded with zeros to n points, as numpy.fft.fft."""
-    return _engine.fft(a, None if n is None else (n,), (axis,), norm, workers)
+    return _written(_engine.fft(a, None if n is None else (n,), (axis,), norm, workers), out)
 
 
-def ifft(a, n=None, axis=-1, norm=None, workers=None):
+def ifft(a, n=None, axis=-1, norm=None, workers=None, *, out=None):
     """The inverse along one axis, as numpy.fft.ifft."""
-    return _engine.ifft(a, None if n is None else (n,), (axis,), norm, workers)
+    return _written(_engine.ifft(a, None if n is None else (n,), (axis,), norm, workers), out)
 
 
-def rfft(a, n=None, axis=-1, norm=None, workers=None):
+def rfft(a, n=None, axis=-1, norm=None, workers=None, *, out=None):
     """The n // 2 + 1 values of the transform of real input along one axis, as numpy.fft.rfft."""
-    return _engine.rfft(a, None if n is None else (n,), (axis,), norm, workers)
+    return _written(_engine.rfft(a, None if n is None else (n,), (axis,), norm, workers), out)
 
 
-def irfft(a, n=None, axis=-1, norm=None, workers=None):
+def irfft(a, n=None, axis=-1, norm=None, workers=None, *, out=None):
     """The n reals whose rfft is a (n: 2 * (len - 1) by default), as numpy.fft.irfft."""
-    return _engine.irfft(a, None if n is None else (n,), (axis,), norm, workers)
+    return _written(_engine.irfft(a, None if n is None else (n,), (axis,), norm, workers), out)
 
 
 # A Hermitian signal's transforms are the real ones with the norm's
@@ -75,56 +86,56 @@ def _swapped(norm):
         return norm
 
 
-def hfft(a, n=None, axis=-1, norm=None, workers=None):
+def hfft(a, n=None, axis=-1, norm=None, workers=None, *, out=None):
     """The n reals (2 * (len - 1) by default) of the transform of a signal with
     Hermitian symmetry, given by its first half, as numpy.fft.hfft: irfft of
     its conjugate, the norm's direction swapped."""
-    return irfft(numpy.conjugate(numpy.asarray(a)), n, axis, _swapped(norm), workers)
+    return irfft(numpy.conjugate(numpy.asarray(a)), n, axis, _swapped(norm), workers, out=out)
 
 
-def ihfft(a, n=None, axis=-1, norm=None, workers=None):
+def ihfft(a, n=None, axis=-1, norm=None, workers=None, *, out=None):
     """The n // 2 + 1 values of the inverse of hfft, as numpy.fft.ihfft: the
     conjugate of rfft, the norm's direction swapped."""
-    return numpy.conjugate(rfft(a, n, axis, _swapped(norm), workers))
+    return _written(numpy.conjugate(rfft(a, n, axis, _swapped(norm), workers)), out)
 
 
-def fft2(a, s=None, axes=(-2, -1), norm=None, workers=None):
+def fft2(a, s=None, axes=(-2, -1), norm=None, workers=None, *, out=None):
     """The 2-D transform, as numpy.fft.fft2."""
-    return _engine.fft(a, s, axes, norm, workers)
+    return _written(_engine.fft(a, s, axes, norm, workers), out)
 
 
-def ifft2(a, s=None, axes=(-2, -1), norm=None, workers=None):
+def ifft2(a, s=None, axes=(-2, -1), norm=None, workers=None, *, out=None):
     """The 2-D inverse, as numpy.fft.ifft2."""
-    return _engine.ifft(a, s, axes, norm, workers)
+    return _written(_engine.ifft(a, s, axes, norm, workers), out)
 
 
-def rfft2(a, s=None, axes=(-2, -1), norm=None, workers=None):
+def rfft2(a, s=None, axes=(-2, -1), norm=None, workers=None, *, out=None):
     """The 2-D transform of real input, as numpy.fft.rfft2."""
-    return _engine.rfft(a, s, axes, norm, workers)
+    return _written(_engine.rfft(a, s, axes, norm, workers), out)
 
 
-def irfft2(a, s=None, axes=(-2, -1), norm=None, workers=None):
+def irfft2(a, s=None, axes=(-2, -1), norm=None, workers=None, *, out=None):
     """The 2-D inverse to real output, as numpy.fft.irfft2."""
-    return _engine.irfft(a, s, axes, norm, workers)
+    return _written(_engine.irfft(a, s, axes, norm, workers), out)
 
 
-def fftn(a, s=None, axes=None, norm=None, workers=None):
+def fftn(a, s=None, axes=None, norm=None, workers=None, *, out=None):
     """The transform along the axes (all by default), as numpy.fft.fftn."""
-    return _engine.fft(a, s, axes, norm, workers)
+    return _written(_engine.fft(a, s, axes, norm, workers), out)
 
 
-def ifftn(a, s=None, axes=None, norm=None, workers=None):
+def ifftn(a, s=None, axes=None, norm=None, workers=None, *, out=None):
     """The inverse along the axes, as numpy.fft.ifftn."""
-    return _engine.ifft(a, s, axes, norm, workers)
+    return _written(_engine.ifft(a, s, axes, norm, workers), out)
 
 
-def rfftn(a, s=None, axes=None, norm=None, workers=None):
+def rfftn(a, s=None, axes=None, norm=None, workers=None, *, out=None):
     """The transform of real input along the axes, the last of them halved, as numpy.fft.rfftn."""
-    return _engine.rfft(a, s, axes, norm, workers)
+    return _written(_engine.rfft(a, s, axes, norm, workers), out)
 
 
-def irfftn(a, s=None, axes=None, norm=None, workers=None):
+def irfftn(a, s=None, axes=None, norm=None, workers=None, *, out=None):
     """The inverse to real output along the axes, as numpy.fft.irfftn."""
-    return _engine.irfft(a, s, axes, norm, workers)
+    return _written(_engine.irfft(a, s, axes, norm, workers), out)
 
 from . import scipy_backend  # noqa: E402  (it takes the functions above)

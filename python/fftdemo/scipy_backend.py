@@ -3,14 +3,18 @@
 
     with scipy.fft.set_backend(fftdemo.scipy_backend):  # inside the block
         ...
-    scipy.fft.set_global_backend(fftdemo.scipy_backend)  # from now on
+    # From now on: fftdemo first, and scipy's own for what fftdemo hands on.
+    scipy.fft.set_global_backend(fftdemo.scipy_backend)
+    scipy.fft.register_backend("scipy")
 
 It takes the transforms that fftdemo has (fft, ifft, rfft, irfft and their 2-D
-and n-D forms, hfft and ihfft) of float64, complex128 and integer data, at powers of two, with
-scipy's arguments; workers=None is scipy.fft's current count (set_workers).
-For everything else (another length, float32 or complex64 data, a plan, a
-transform fftdemo lacks) it returns NotImplemented, and scipy.fft goes on to
-its own backend.
+and n-D forms, hfft and ihfft) of float64, complex128 and integer data, of
+every length, with scipy's arguments; workers=None is scipy.fft's current
+count (set_workers). Everything else (float32 or complex64 data, a plan, a
+transform fftdemo lacks such as dct, arguments that scipy refuses) it hands
+on, returning NotImplemented, to the next backend: scipy's own, inside
+set_backend, or where it is registered. (A global backend alone has no
+next one: scipy.fft then raises BackendNotImplementedError.)
 """
 import numpy
 
@@ -35,6 +39,17 @@ def _taken(dtype, real_input):
     return dtype == numpy.complex128 and not real_input
 
 
+def _repeats(axes, ndim):
+    """Whether `axes` names an axis of ndim twice (as -1 and ndim - 1, say)."""
+    if axes is None or ndim == 0:
+        return False
+    try:
+        named = [int(a) % ndim for a in axes]
+    except (TypeError, ValueError):
+        return False  # not axes: the transform says what is wrong
+    return len(set(named)) != len(named)
+
+
 def __ua_function__(method, args, kwargs):
     entry = _TRANSFORMS.get(method.__name__)
     if entry is None:
@@ -51,6 +66,9 @@ def __ua_function__(method, args, kwargs):
         return NotImplemented
     arguments.pop("overwrite_x", None)
     x = numpy.asarray(arguments.pop("x"))
+    # Each axis once: scipy says what is wrong with an axis named twice.
+    if _repeats(arguments.get("axes"), x.ndim):
+        return NotImplemented
     # scipy refuses complex input to rfft: that is for scipy to say.
     if not _taken(x.dtype, real):
         return NotImplemented

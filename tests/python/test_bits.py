@@ -26,6 +26,15 @@ CASES = [
     ("ifftn", "ifft", (2, 4, 8, 16), (8, 8, 8), None),
     ("rfftn", "rfft", (4, 4, 4), (2, 8, 16), (2, 0, 1)),
     ("irfftn", "irfft", (4, 8, 5), None, None),
+    # Lengths of every kind.
+    ("fft", "fft", (1000,), None, None),
+    ("ifft", "ifft", (3, 17), (1009,), (-1,)),
+    ("rfft", "rfft", (2, 45), (44,), (1,)),
+    ("rfft", "rfft", (101,), None, None),
+    ("irfft", "irfft", (51,), (101,), None),
+    ("fft2", "fft", (48, 64), (30, 45), (-2, -1)),
+    ("rfft2", "rfft", (7, 11), None, (0, 1)),
+    ("irfftn", "irfft", (10, 12, 9), (10, 12, 17), None),
 ]
 
 

@@ -33,9 +33,37 @@ def test_scipy_fft_gives_the_c_interfaces_bits_inside_and_after_set_backend(engi
         scipy.fft.set_global_backend("scipy")
 
 
+def test_every_length_reaches_fftdemo_with_the_c_interfaces_bits(engine, random):
+    with scipy.fft.set_backend(fftdemo.scipy_backend, only=True):  # no other backend to fall back to
+        for n in (3, 100, 1000, 1009, 44100):
+            x = complex_data(random, n)
+            assert same_bits(scipy.fft.fft(x), expected(engine, "fft", x, [n], [0]))
+            reals = random.standard_normal((2, n))
+            assert same_bits(scipy.fft.rfft(reals), expected(engine, "rfft", reals, [n], [1]))
+        image = random.standard_normal((48, 64))
+        assert same_bits(scipy.fft.rfft2(image, s=(30, 45)), expected(engine, "rfft", image, [30, 45], [0, 1]))
+
+
+def test_next_fast_len_stays_scipys():
+    with scipy.fft.set_backend(fftdemo.scipy_backend):
+        assert [scipy.fft.next_fast_len(n) for n in (97, 1000, 1021)] == [98, 1000, 1024]
+
+
+def test_the_documented_global_form_hands_on_what_fftdemo_lacks(random):
+    x = random.standard_normal(64)
+    try:
+        scipy.fft.set_global_backend(fftdemo.scipy_backend)
+        scipy.fft.register_backend("scipy")
+        assert numpy.array_equal(scipy.fft.dct(x), scipy.fft.dct(x, workers=1))
+        assert scipy.fft.fft(x.astype(numpy.float32)).dtype == numpy.complex64
+        with pytest.raises(ValueError, match="unique"):
+            scipy.fft.fftn(numpy.ones((4, 4)), axes=(0, 0))
+    finally:
+        scipy.fft.set_global_backend("scipy")
+
+
 # Calls that fftdemo hands back to scipy, which gives its own result.
 HANDED_BACK = [
-    ("fft", lambda r: r.standard_normal(100), {}),                         # a length not a power of two
     ("fft", lambda r: r.standard_normal(64).astype(numpy.float32), {}),    # single precision stays single
     ("rfft", lambda r: complex_data(r, 64), {}),                           # scipy refuses complex input
     ("dct", lambda r: r.standard_normal(64), {}),                          # a transform fftdemo lacks
@@ -47,7 +75,8 @@ HANDED_BACK = [
     ("fft", lambda r: r.standard_normal(64), {"n": -(1 << 64)}),
     ("fft", lambda r: r.standard_normal(64), {"axis": 1 << 63}),
     ("fft", lambda r: r.standard_normal(64), {"workers": 0}),
-    ("fft2", lambda r: r.standard_normal((4, 4)), {"s": (4, 6)}),
+    ("fftn", lambda r: r.standard_normal((4, 4)), {"axes": (0, -2)}),      # an axis named twice
+    ("rfftn", lambda r: r.standard_normal((4, 4)), {"axes": (1, 1)}),
     ("rfftn", lambda r: r.standard_normal((4, 4)), {"axes": (0, 3)}),
 ]
 
