@@ -14,7 +14,7 @@ frequency in the middle.
 Reads the output of fftdemo or of fftdemo-transform (tables.py reads every
 form of it), from a file or from standard input: the three tables of fftdemo and of fftdemo-transform --all,
 or the one table of fftdemo-transform alone (a spectrum, or with --polar
-the polar form), of a power-of-two length, each in fftdemo's form (a header
+the polar form), of one length, any, each in fftdemo's form (a header
 line, rows of a row number and two fixed-point values, and a blank line) or
 in fftdemo-transform's CSV form (a header line index,re,im, or
 index,magnitude,phase for the polar form, rows of an index and two numbers,

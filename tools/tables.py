@@ -23,7 +23,7 @@ array:
 
 Without "# real", "# frames" and "# shape" the input is fftdemo's: the
 signal, the spectrum and the polar form (or one table, a spectrum or a polar
-form alone), a power of two of rows each, their tables named so in the
+form alone), of one length each, their tables named so in the
 messages. With them, any number of tables, numbered from 1, which must be
 what the description says. Lines end in LF or CR LF, the last one too.
 Whatever else is refused with TableError, which names the line and what was
@@ -335,13 +335,6 @@ def read_fftdemos(lines):
             lines.refuse(line, f"the header {forms} of {what}")
         kind, form = found
         values = read_rows(lines, what, form, size, ends_at_end=csv)
-        if size is None and len(values) & (len(values) - 1):
-            # The rows beyond the largest power of two below their count.
-            kept = 1 << (len(values).bit_length() - 1)
-            lines.number -= len(values) - kept
-            line = lines.take(f"the blank line that ends {what}")
-            lines.refuse(line, f"the blank line that ends {what}, which has {kept} rows "
-                               "(a table has a power of two of rows)")
         size = len(values)
         end_of_table(lines, what, size, ends_at_end=csv)
         tables.append(Table(kind, values, name))

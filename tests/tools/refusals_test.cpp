@@ -66,8 +66,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"three_numbers", "", "# x\n1 2 3\n", "line 2 is not one or two numbers: '1 2 3'"},
         BadInput{"a_trailing_comma", "", "1,\n", "line 1 is not one or two numbers: '1,'"},
         BadInput{"two_commas", "", "1,,2\n", "line 1 is not one or two numbers: '1,,2'"},
-        BadInput{"not_a_power_of_two", "", "1\n2\n3\n",
-                 "the input holds 3 samples, which is not a power of two; --pad pads it with zeros to 4"},
         BadInput{"infinity", "", "1\ninf\n", "line 2 holds a value that is not finite: 'inf'"},
         BadInput{"nan", "", "1 nan\n2\n", "line 1 holds a value that is not finite: '1 nan'"},
         BadInput{"too_large", "", "1e999\n2\n", "line 1 holds a value that is not finite: '1e999'"},
@@ -80,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 2 holds two numbers, and --real takes one real sample a line: '2 3'"},
         BadInput{"truncated_real_binary", "--real --binary", std::string(12, '\0'),
                  "the binary input is truncated: its 12 bytes are not whole float64 reals (8 bytes each)"},
-        BadInput{"a_spectrum_of_no_power_of_two", "--real --inverse", "1\n2\n3\n4\n",
-                 "--real --inverse takes the N/2 + 1 values of the spectrum of N real samples, N a power of two, and "
-                 "the input holds 4"},
+        BadInput{"a_spectrum_of_another_length", "--real --inverse --length 9", "1\n2\n3\n4\n",
+                 "--real --inverse takes the N/2 + 1 values of the spectrum of N real samples (N is --length, or "
+                 "2 (values - 1)), and the input holds 4 for --length 9"},
         BadInput{"a_short_row", "--shape 2,2", "1 2\n3\n", "line 2 holds 1 value, not a row of 2"},
         BadInput{"too_few_rows", "--shape 4,2", "1 2\n3 4\n",
                  "the input holds 4 values, and an array of 4x2 holds 8"},
@@ -157,8 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "--channel is for audio files, not --binary input"},
                     BadCommand{"window_unknown", "--window kaiser", "--window is hann, hamming or blackman, not 'kaiser'"},
                     BadCommand{"window_of_the_inverse", "--inverse --window hann", "--window is for the forward transform"},
-                    BadCommand{"frames_not_a_power_of_two", "--frames 1000",
-                               "--frames needs a frame length that is a power of two from 1 to 2^27, not '1000'"},
+                    BadCommand{"frames_of_zero", "--frames 0",
+                               "--frames needs a frame length from 1 to 2^27 samples, not '0'"},
+                    BadCommand{"length_zero", "--real --inverse --length 0",
+                               "--length needs a number of real samples from 1 to 2^27, not '0'"},
+                    BadCommand{"length_of_the_forward", "--real --length 9",
+                               "--length is for --real --inverse of one signal (--shape gives an array's)"},
                     BadCommand{"hop_zero", "--frames 8 --hop 0", "--hop needs a number of samples from 1 to 2^27, not '0'"},
                     BadCommand{"hop_without_frames", "--hop 4", "--hop needs --frames, the length of each frame"},
                     BadCommand{"frames_of_the_inverse", "--inverse --frames 8", "--frames is for the forward transform"},
@@ -167,14 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommand{"real_inverse_polar", "--real --inverse --polar",
                                "--real --inverse writes real samples, which have no polar form"},
                     BadCommand{"shape_of_one_dim", "--shape 64",
-                               "--shape needs 2 or 3 dims, each a power of two, such as 64,64 or 8,16,32, their "
-                               "product at most 2^27, not '64'"},
-                    BadCommand{"shape_not_a_power_of_two", "--shape 6,8",
-                               "--shape needs 2 or 3 dims, each a power of two, such as 64,64 or 8,16,32, their "
-                               "product at most 2^27, not '6,8'"},
+                               "--shape needs 2 or 3 dims from 1, such as 480,640 or 8,16,32, their product at most "
+                               "2^27, not '64'"},
+                    BadCommand{"shape_of_a_zero", "--shape 6,0",
+                               "--shape needs 2 or 3 dims from 1, such as 480,640 or 8,16,32, their product at most "
+                               "2^27, not '6,0'"},
                     BadCommand{"shape_too_large", "--shape 65536,65536",
-                               "--shape needs 2 or 3 dims, each a power of two, such as 64,64 or 8,16,32, their "
-                               "product at most 2^27, not '65536,65536'"},
+                               "--shape needs 2 or 3 dims from 1, such as 480,640 or 8,16,32, their product at most "
+                               "2^27, not '65536,65536'"},
                     BadCommand{"shape_inverse_of_text", "--shape 2,2 --inverse",
                                "--shape --inverse reads raw float64 pairs (--binary)"},
                     BadCommand{"shape_and_frames", "--shape 2,2 --frames 4", "--shape is one array, not --frames"},

@@ -15,7 +15,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tool_under_test import NO_NUMPY, NO_TOOL, TOOL, numpy  # noqa: E402
 
-SHAPES = [(1, 64), (64, 1), (2, 2), (4, 1024), (64, 64), (8, 8, 8), (2, 512, 2), (128, 256)]
+SHAPES = [(1, 64), (64, 1), (2, 2), (4, 1024), (64, 64), (8, 8, 8), (2, 512, 2), (128, 256),
+          (480, 640), (7, 11, 13), (3, 5), (10, 1009), (5, 1, 9)]
 
 
 @unittest.skipIf(numpy is None, NO_NUMPY)
@@ -62,6 +63,15 @@ class ArrayTransform(unittest.TestCase):
                                         dtype="<f8").reshape(shape)
                 self.assert_close(back, numpy.fft.irfftn(out, shape), data.size)
                 self.assert_close(back, data, data.size)
+
+    def test_a_text_image_of_480_by_640_gives_numpys_rfft2(self):
+        image = self.random.integers(0, 256, (480, 640)).astype(float)
+        text = "".join(" ".join(f"{value:g}" for value in row) + "\n" for row in image).encode()
+        run = subprocess.run([TOOL, "--real", "--shape", "480,640", "--format", "binary"], input=text,
+                             capture_output=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        out = numpy.frombuffer(run.stdout, dtype="<c16").reshape(480, 321)
+        self.assert_close(out, numpy.fft.rfft2(image), image.size)
 
 
 if __name__ == "__main__":

@@ -136,8 +136,8 @@ class BadInput(unittest.TestCase):
          b"line 4: ' 2     -8.42000000     0.0000000x': expected row 2 of the signal table"),
         ("33 rows", joined(lines_of_real_output()[:33] + [b"32      1.00000000     0.00000000"] +
                            lines_of_real_output()[33:]),
-         b"line 34: '32      1.00000000     0.00000000': expected the blank line that ends the "
-         b"signal table, which has 32 rows"),
+         b"line 69: '': expected row 32 of the spectrum table: the number 32 in two columns and two fixed-point "
+         b"values with eight decimals"),
         ("empty input", b"", b"line 1: '': expected the header of the signal table, not the end"),
         ("a sample rate whose reciprocal is not finite", b"# sample_rate 1e-310\n" + real_output(),
          b"line 1: '# sample_rate 1e-310': expected '# sample_rate R', a rate in hertz above 0 whose reciprocal is finite"),
@@ -246,7 +246,7 @@ def three_tables(size, form, sample_rate=None):
 
 
 class AnyLength(unittest.TestCase):
-    """Every power-of-two length, in both forms, with and without a sample rate."""
+    """Every length, in both forms, with and without a sample rate."""
 
     def test_the_tables_read_back_in_both_forms_with_their_sample_rate(self):
         for form in ("fixed", "csv"):
@@ -263,10 +263,11 @@ class AnyLength(unittest.TestCase):
                             self.assertAlmostEqual(re_, want_re, places=7)
                             self.assertAlmostEqual(im, want_im, places=7)
 
-    def test_pictures_at_32_1024_and_65536_points(self):
+    def test_pictures_at_powers_of_two_and_other_lengths(self):
         cases = [(32, "fixed", None, []), (32, "csv", 44100, ["--db"]), (1024, "fixed", None, ["--db"]),
                  (1024, "csv", None, ["--sample-rate", "48000"]), (65536, "csv", 44100, []),
-                 (65536, "fixed", None, ["--sample-rate", "1000", "--db"])]
+                 (65536, "fixed", None, ["--sample-rate", "1000", "--db"]), (24, "fixed", None, []),
+                 (1000, "csv", 44100, ["--db"]), (1009, "fixed", None, [])]
         for size, form, rate, options in cases:
             with self.subTest(size=size, form=form, rate=rate, options=options), \
                     tempfile.TemporaryDirectory() as folder:
@@ -277,15 +278,12 @@ class AnyLength(unittest.TestCase):
                 self.assertEqual(run.stderr, b"")
                 self.assertEqual(png_size(output), (900, 1000))
 
-    def test_lengths_that_are_not_a_power_of_two_or_differ_are_refused(self):
+    def test_lengths_that_differ_are_refused(self):
         _, data = three_tables(32, "csv")
         lines = data.split(b"\n")
         # The spectrum loses its last row.
         shorter = b"\n".join(lines[:34 + 32] + lines[34 + 33:])
         cases = [
-            ("a first table of 24 rows", fixed_table([(1.0, 0.0)] * 24).encode(),
-             b"line 18: '16      1.00000000     0.00000000': expected the blank line that ends the signal "
-             b"table, which has 16 rows (a table has a power of two of rows)"),
             ("a spectrum shorter than the signal", shorter,
              b"line 67: '': expected row 31 of the spectrum table: the index 31 and two numbers"),
             ("a sample rate of zero", b"# sample_rate 0\n" + data,

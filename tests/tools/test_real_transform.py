@@ -51,7 +51,12 @@ class RealTransform(unittest.TestCase):
     def test_a_wav_files_bins_and_hertz_are_numpys(self):
         if "audio" not in run_tool(["--version"]):
             self.skipTest("this fftdemo-transform reads no audio (built without libsndfile)")
-        rate, size = 11025, 2048
+        for size in (2048, 1000, 1001):
+            with self.subTest(size=size):
+                self.check_wav(size)
+
+    def check_wav(self, size):
+        rate = 11025
         samples = self.random.integers(-32768, 32768, size=(size, 2), dtype=numpy.int16)
         path = os.path.join(self.folder.name, "two_channels.wav")
         with wave.open(path, "wb") as audio:
@@ -70,7 +75,7 @@ class RealTransform(unittest.TestCase):
         numpy.testing.assert_allclose(table[:, 3], numpy.fft.rfftfreq(size, 1 / rate), rtol=1e-15)
 
     def test_text_of_every_size_gives_numpys_bins(self):
-        for size in (1, 2, 4, 8, 64, 1024, 1 << 14):
+        for size in (1, 2, 4, 8, 64, 1024, 1 << 14, 3, 5, 100, 1000, 1009, 44100):
             signal = self.random.uniform(-10, 10, size)
             text = "".join(f"{value!r}\n" for value in signal).encode()
             _, header, table = parse_csv(run_tool(["--real", "--format", "csv"], text))
@@ -78,15 +83,18 @@ class RealTransform(unittest.TestCase):
             self.expect_close(table[:, 1] + 1j * table[:, 2], numpy.fft.rfft(signal))
 
     def test_the_inverse_is_numpys_irfft_and_goes_back_to_the_signal(self):
-        for size in (1, 2, 4, 16, 4096):
+        for size in (1, 2, 4, 16, 4096, 100, 1000, 3, 1001):
             signal = self.random.uniform(-10, 10, size)
             spectrum = numpy.fft.rfft(signal)
-            # numpy's irfft drops the imaginary parts of the first and the
-            # last bin; so does the engine.
+            # numpy's irfft drops the imaginary parts of the first bin, and
+            # of the last for an even N; so does the engine.
             spectrum[0] += 0.5j
-            spectrum[-1] += 0.25j
+            if size % 2 == 0:
+                spectrum[-1] += 0.25j
             text = "".join(f"{value.real!r} {value.imag!r}\n" for value in spectrum).encode()
-            _, header, table = parse_csv(run_tool(["--real", "--inverse", "--format", "csv"], text))
+            # An odd N is --length; an even one is the default.
+            length = ["--length", str(size)] if size % 2 else []
+            _, header, table = parse_csv(run_tool(["--real", "--inverse", "--format", "csv"] + length, text))
             self.assertEqual(header, "index,value")
             self.assertEqual(len(table), size)
             expected = numpy.fft.irfft(spectrum, size) if size > 1 else spectrum.real
@@ -123,8 +131,13 @@ class RealTransform(unittest.TestCase):
             from scipy.signal import get_window
         except ImportError:
             self.skipTest("scipy is missing (Debian's python3-scipy)")
-        size, hop = 256, 64
-        signal = self.random.uniform(-1, 1, 1000)
+        for size, hop in ((256, 64), (1000, 250), (255, 100)):
+            with self.subTest(size=size):
+                self.check_frames(size, hop)
+
+    def check_frames(self, size, hop):
+        from scipy.signal import get_window
+        signal = self.random.uniform(-1, 1, 3000)
         text = "".join(f"{value!r}\n" for value in signal).encode()
         for name in ("hann", "hamming", "blackman"):
             output = run_tool(["--real", "--window", name, "--frames", str(size), "--hop", str(hop), "--format",

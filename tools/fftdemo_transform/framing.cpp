@@ -14,18 +14,17 @@ namespace {
 
 std::string zeros(std::size_t count) { return std::to_string(count) + (count == 1 ? " zero" : " zeros"); }
 
-// One transform of the whole signal, padded to a power of two.
-std::optional<Framing> whole(const Options& options, std::size_t samples, std::string& error, std::string& notice) {
-    std::size_t size = 1;
-    while (size < samples) size *= 2;
-    if (size != samples) {
-        if (!options.pad) {
-            error = "the input holds " + std::to_string(samples) +
-                    " samples, which is not a power of two; --pad pads it with zeros to " + std::to_string(size);
-            return std::nullopt;
+// One transform of the whole signal, of its length, or with --pad padded to
+// a power of two.
+std::optional<Framing> whole(const Options& options, std::size_t samples, std::string&, std::string& notice) {
+    std::size_t size = samples;
+    if (options.pad) {
+        size = 1;
+        while (size < samples) size *= 2;
+        if (size != samples) {
+            notice = "padded the " + std::to_string(samples) + " samples with " + zeros(size - samples) + " to " +
+                     std::to_string(size);
         }
-        notice = "padded the " + std::to_string(samples) + " samples with " + zeros(size - samples) + " to " +
-                 std::to_string(size);
     }
     return Framing{size, size, 1};
 }

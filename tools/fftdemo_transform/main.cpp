@@ -4,7 +4,6 @@
 // the input read and checked whole (input.h), framed (framing.h),
 // transformed (transforming.h), and only then written (writing.h, to the
 // file of destination.h), so that bad input leaves no output behind.
-#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -67,11 +66,11 @@ using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The size of the real signal whose N/2 + 1 spectrum values the input
-// holds, or 0 where no power of two N has that many.
-std::size_t real_size_of(std::size_t values) {
-    if (values == 1) return 1;
-    const std::size_t size = 2 * (values - 1);
-    return std::has_single_bit(size) && size <= MAX_SAMPLES ? size : 0;
+// holds: --length, or numpy's irfft's 2 (values - 1), one for one value;
+// 0 where that N has another number of values or is too long.
+std::size_t real_size_of(const Options& options, std::size_t values) {
+    const std::size_t size = options.length != 0 ? options.length : values == 1 ? 1 : 2 * (values - 1);
+    return size / 2 + 1 == values && size <= MAX_SAMPLES ? size : 0;
 }
 
 // --shape: one array, read whole, transformed and written as rows.
@@ -109,10 +108,11 @@ int run_array(const Options& options, std::vector<fftdemo_complex>& values, Prog
 // false, with `error` set, where they frame none.
 bool frame_work(const Options& options, std::size_t count, Work& work, std::string& error) {
     if (options.real && options.inverse) {
-        const std::size_t size = real_size_of(count);
+        const std::size_t size = real_size_of(options, count);
         if (size == 0) {
-            error = "--real --inverse takes the N/2 + 1 values of the spectrum of N real samples, N a power of two, "
-                    "and the input holds " + std::to_string(count);
+            error = "--real --inverse takes the N/2 + 1 values of the spectrum of N real samples (N is --length, or "
+                    "2 (values - 1)), and the input holds " + std::to_string(count) +
+                    (options.length != 0 ? " for --length " + std::to_string(options.length) : "");
             return false;
         }
         work.framing = {size, size, 1};

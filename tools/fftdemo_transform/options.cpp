@@ -3,7 +3,6 @@
 // next argument or after '='.
 #include "tools/fftdemo_transform/options.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -51,7 +50,7 @@ bool parse_shape(std::string_view text, std::vector<std::size_t>& shape) {
     while (true) {
         const std::size_t comma = text.find(',');
         std::size_t dim = 0;
-        if (!parse_unsigned(text.substr(0, comma), dim) || !std::has_single_bit(dim) || dim > MAX_FRAME / total) {
+        if (!parse_unsigned(text.substr(0, comma), dim) || dim == 0 || dim > MAX_FRAME / total) {
             return false;
         }
         total *= dim;
@@ -78,6 +77,9 @@ std::string conflict_of(const Options& options, bool hop_given) {
         if (options.window != Window::None) return "--window is for signals, not --shape";
         if (options.inverse && !options.binary_input) return "--shape --inverse reads raw float64 pairs (--binary)";
     }
+    if (options.length != 0 && (!options.real || !options.inverse || !options.shape.empty())) {
+        return "--length is for --real --inverse of one signal (--shape gives an array's)";
+    }
     if (options.real && options.inverse) {
         if (options.all) return "--all with --real is for the forward transform";
         if (options.polar) return "--real --inverse writes real samples, which have no polar form";
@@ -103,14 +105,16 @@ const char* usage_text() {
            "program was built with libsndfile.\n"
            "  --binary            read raw little-endian float64 pairs (re, im), or single reals with --real\n"
            "  --channel N         the channel of an audio file, from 1 (default 1)\n"
-           "  --pad               zero-pad to the next power of two (otherwise the length must be one),\n"
-           "                      or, with --frames, the last samples to one more frame\n"
+           "  --pad               zero-pad to the next power of two, or, with --frames, the last samples\n"
+           "                      to one more frame\n"
            "  --inverse           the inverse transform (divided by N)\n"
            "  --real              real samples (one a line) to the N/2 + 1 bins of their one-sided spectrum,\n"
            "                      with their frequency in hertz where the sample rate is known; with\n"
            "                      --inverse, those N/2 + 1 values back to N real samples\n"
+           "  --length N          the N real samples of --real --inverse (default 2 (values - 1), as\n"
+           "                      numpy's irfft; an odd N has (N + 1) / 2 values)\n"
            "  --window W          hann, hamming or blackman: multiply each frame by it first\n"
-           "  --frames N          cut the signal into frames of N samples (a power of two), one table each\n"
+           "  --frames N          cut the signal into frames of N samples, one table each\n"
            "  --hop H             the samples from one frame's start to the next (default N)\n"
            "  --shape R,C[,D]     one 2-D or 3-D array: text rows of its last dim's values a line (or raw\n"
            "                      float64 with --binary), written as rows of its spectrum (--real: numpy's\n"
@@ -197,10 +201,15 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             }
         } else if (arg == "--frames") {
             if (!take_value()) return std::nullopt;
-            if (!parse_unsigned(value, options.frame_size) || !std::has_single_bit(options.frame_size) ||
+            if (!parse_unsigned(value, options.frame_size) || options.frame_size == 0 ||
                 options.frame_size > MAX_FRAME) {
-                error = "--frames needs a frame length that is a power of two from 1 to 2^27, not '" +
-                        std::string(value) + "'";
+                error = "--frames needs a frame length from 1 to 2^27 samples, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--length") {
+            if (!take_value()) return std::nullopt;
+            if (!parse_unsigned(value, options.length) || options.length == 0 || options.length > MAX_FRAME) {
+                error = "--length needs a number of real samples from 1 to 2^27, not '" + std::string(value) + "'";
                 return std::nullopt;
             }
         } else if (arg == "--hop") {
@@ -213,8 +222,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         } else if (arg == "--shape") {
             if (!take_value()) return std::nullopt;
             if (!parse_shape(value, options.shape)) {
-                error = "--shape needs 2 or 3 dims, each a power of two, such as 64,64 or 8,16,32, their product at "
-                        "most 2^27, not '" + std::string(value) + "'";
+                error = "--shape needs 2 or 3 dims from 1, such as 480,640 or 8,16,32, their product at most 2^27, "
+                        "not '" + std::string(value) + "'";
                 return std::nullopt;
             }
         } else if (arg == "--sample-rate") {

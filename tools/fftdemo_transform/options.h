@@ -33,6 +33,7 @@ struct Options {
     std::size_t frame_size = 0;  // --frames: the length of each frame; 0: one transform of it all
     std::size_t hop = 0;         // --hop: from one frame's start to the next; 0: frame_size
     std::vector<std::size_t> shape;  // --shape: the dims of one 2-D or 3-D array; empty: 1-D
+    std::size_t length = 0;   // --length: the real samples of --real --inverse; 0: 2 (values - 1)
     bool polar = false;
     bool all = false;
     unsigned threads = 1;     // 0: one per processor
