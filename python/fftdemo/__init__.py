@@ -39,9 +39,7 @@ __all__ = list(TRANSFORMS) + ["fftfreq", "rfftfreq", "fftshift", "ifftshift", "k
 
 
 def _written(result, out):
-    """The result, or numpy 2's out: the result written into it."""
-    if out is None:
-        return result
+    """numpy 2's out: the result written into it."""
     if getattr(out, "shape", None) != result.shape:
         raise ValueError("output array has wrong shape.")
     numpy.copyto(out, result, casting="same_kind")
@@ -55,22 +53,26 @@ def kernel():
 
 def fft(a, n=None, axis=-1, norm=None, workers=None, *, out=None):
     """The transform along one axis, cut or padded with zeros to n points, as numpy.fft.fft."""
-    return _written(_engine.fft(a, None if n is None else (n,), (axis,), norm, workers), out)
+    result = _engine.fft(a, None if n is None else (n,), (axis,), norm, workers)
+    return result if out is None else _written(result, out)
 
 
 def ifft(a, n=None, axis=-1, norm=None, workers=None, *, out=None):
     """The inverse along one axis, as numpy.fft.ifft."""
-    return _written(_engine.ifft(a, None if n is None else (n,), (axis,), norm, workers), out)
+    result = _engine.ifft(a, None if n is None else (n,), (axis,), norm, workers)
+    return result if out is None else _written(result, out)
 
 
 def rfft(a, n=None, axis=-1, norm=None, workers=None, *, out=None):
     """The n // 2 + 1 values of the transform of real input along one axis, as numpy.fft.rfft."""
-    return _written(_engine.rfft(a, None if n is None else (n,), (axis,), norm, workers), out)
+    result = _engine.rfft(a, None if n is None else (n,), (axis,), norm, workers)
+    return result if out is None else _written(result, out)
 
 
 def irfft(a, n=None, axis=-1, norm=None, workers=None, *, out=None):
     """The n reals whose rfft is a (n: 2 * (len - 1) by default), as numpy.fft.irfft."""
-    return _written(_engine.irfft(a, None if n is None else (n,), (axis,), norm, workers), out)
+    result = _engine.irfft(a, None if n is None else (n,), (axis,), norm, workers)
+    return result if out is None else _written(result, out)
 
 
 # A Hermitian signal's transforms are the real ones with the norm's
@@ -96,46 +98,55 @@ def hfft(a, n=None, axis=-1, norm=None, workers=None, *, out=None):
 def ihfft(a, n=None, axis=-1, norm=None, workers=None, *, out=None):
     """The n // 2 + 1 values of the inverse of hfft, as numpy.fft.ihfft: the
     conjugate of rfft, the norm's direction swapped."""
-    return _written(numpy.conjugate(rfft(a, n, axis, _swapped(norm), workers)), out)
+    result = numpy.conjugate(rfft(a, n, axis, _swapped(norm), workers))
+    return result if out is None else _written(result, out)
 
 
 def fft2(a, s=None, axes=(-2, -1), norm=None, workers=None, *, out=None):
     """The 2-D transform, as numpy.fft.fft2."""
-    return _written(_engine.fft(a, s, axes, norm, workers), out)
+    result = _engine.fft(a, s, axes, norm, workers)
+    return result if out is None else _written(result, out)
 
 
 def ifft2(a, s=None, axes=(-2, -1), norm=None, workers=None, *, out=None):
     """The 2-D inverse, as numpy.fft.ifft2."""
-    return _written(_engine.ifft(a, s, axes, norm, workers), out)
+    result = _engine.ifft(a, s, axes, norm, workers)
+    return result if out is None else _written(result, out)
 
 
 def rfft2(a, s=None, axes=(-2, -1), norm=None, workers=None, *, out=None):
     """The 2-D transform of real input, as numpy.fft.rfft2."""
-    return _written(_engine.rfft(a, s, axes, norm, workers), out)
+    result = _engine.rfft(a, s, axes, norm, workers)
+    return result if out is None else _written(result, out)
 
 
 def irfft2(a, s=None, axes=(-2, -1), norm=None, workers=None, *, out=None):
     """The 2-D inverse to real output, as numpy.fft.irfft2."""
-    return _written(_engine.irfft(a, s, axes, norm, workers), out)
+    result = _engine.irfft(a, s, axes, norm, workers)
+    return result if out is None else _written(result, out)
 
 
 def fftn(a, s=None, axes=None, norm=None, workers=None, *, out=None):
     """The transform along the axes (all by default), as numpy.fft.fftn."""
-    return _written(_engine.fft(a, s, axes, norm, workers), out)
+    result = _engine.fft(a, s, axes, norm, workers)
+    return result if out is None else _written(result, out)
 
 
 def ifftn(a, s=None, axes=None, norm=None, workers=None, *, out=None):
     """The inverse along the axes, as numpy.fft.ifftn."""
-    return _written(_engine.ifft(a, s, axes, norm, workers), out)
+    result = _engine.ifft(a, s, axes, norm, workers)
+    return result if out is None else _written(result, out)
 
 
 def rfftn(a, s=None, axes=None, norm=None, workers=None, *, out=None):
     """The transform of real input along the axes, the last of them halved, as numpy.fft.rfftn."""
-    return _written(_engine.rfft(a, s, axes, norm, workers), out)
+    result = _engine.rfft(a, s, axes, norm, workers)
+    return result if out is None else _written(result, out)
 
 
 def irfftn(a, s=None, axes=None, norm=None, workers=None, *, out=None):
     """The inverse to real output along the axes, as numpy.fft.irfftn."""
-    return _written(_engine.irfft(a, s, axes, norm, workers), out)
+    result = _engine.irfft(a, s, axes, norm, workers)
+    return result if out is None else _written(result, out)
 
 from . import scipy_backend  # noqa: E402  (it takes the functions above)

@@ -24,19 +24,27 @@ __ua_domain__ = "numpy.scipy.fft"
 
 _ONE_AXIS = ("x", "n", "axis", "norm", "overwrite_x", "workers")
 _AXES = ("x", "s", "axes", "norm", "overwrite_x", "workers")
-# Each transform's function, its parameters in scipy's order, and whether
-# its input is real.
-_TRANSFORMS = {name: (getattr(fftdemo, name), _ONE_AXIS if name in ("fft", "ifft", "rfft", "irfft", "hfft", "ihfft")
-                      else _AXES, name.startswith(("r", "ih")))
-               for name in fftdemo.TRANSFORMS}
+# Each transform's function, its parameters in scipy's order, whether its
+# input is real, and its axes where the call gives none. fftdemo's functions
+# take (x, n or s, axis or axes, norm, workers) in that order.
+_TRANSFORMS = {name: (getattr(fftdemo, name), _ONE_AXIS, name.startswith(("r", "ih")), -1)
+               for name in ("fft", "ifft", "rfft", "irfft", "hfft", "ihfft")}
+_TRANSFORMS.update({name: (getattr(fftdemo, name), _AXES, name.startswith("r"), (-2, -1) if name.endswith("2") else None)
+                    for name in fftdemo.TRANSFORMS if name not in _TRANSFORMS})
+# The dtypes taken, by their characters: booleans, integers and float64, and
+# complex128 where the input need not be real.
+_REAL_TAKEN = "?bBhHiIlLqQd"
+_TAKEN = _REAL_TAKEN + "D"
+_get_workers = None
 
 
-def _taken(dtype, real_input):
-    if dtype.kind in "biu":
-        return True
-    if dtype == numpy.float64:
-        return True
-    return dtype == numpy.complex128 and not real_input
+def _default_workers():
+    """scipy.fft's count of workers in this context (set_workers)."""
+    global _get_workers
+    if _get_workers is None:
+        import scipy.fft
+        _get_workers = scipy.fft.get_workers
+    return _get_workers()
 
 
 def _repeats(axes, ndim):
@@ -54,28 +62,47 @@ def __ua_function__(method, args, kwargs):
     entry = _TRANSFORMS.get(method.__name__)
     if entry is None:
         return NotImplemented
-    transform, parameters, real = entry
-    if len(args) > len(parameters):
+    transform, parameters, real, axes = entry
+    given = len(args)
+    if given > len(parameters):
         return NotImplemented
-    arguments = dict(zip(parameters, args))
+    # The arguments by place, then by name (a few comparisons: this runs at
+    # every call, and small transforms take a microsecond).
+    x = args[0] if given else None
+    length = args[1] if given > 1 else None
+    if given > 2:
+        axes = args[2]
+    norm = args[3] if given > 3 else None
+    workers = args[5] if given > 5 else None
     for name, value in kwargs.items():
-        if name in arguments or name not in parameters + ("plan",):
-            return NotImplemented  # scipy says what is wrong
-        arguments[name] = value
-    if arguments.pop("plan", None) is not None or "x" not in arguments:
+        if name == "workers" and given < 6:
+            workers = value
+        elif name == "norm" and given < 4:
+            norm = value
+        elif name == parameters[1] and given < 2:
+            length = value
+        elif name == parameters[2] and given < 3:
+            axes = value
+        elif (name == "overwrite_x" and given < 5) or (name == "plan" and value is None):
+            pass
+        elif name == "x" and not given:
+            x = value
+            given = -1
+        else:
+            return NotImplemented  # a plan of scipy's, or arguments that scipy says are wrong
+    if not given:
         return NotImplemented
-    arguments.pop("overwrite_x", None)
-    x = numpy.asarray(arguments.pop("x"))
-    # Each axis once: scipy says what is wrong with an axis named twice.
-    if _repeats(arguments.get("axes"), x.ndim):
-        return NotImplemented
+    if type(x) is not numpy.ndarray:
+        x = numpy.asarray(x)
     # scipy refuses complex input to rfft: that is for scipy to say.
-    if not _taken(x.dtype, real):
+    if x.dtype.char not in (_REAL_TAKEN if real else _TAKEN):
         return NotImplemented
-    if arguments.get("workers") is None:
-        import scipy.fft
-        arguments["workers"] = scipy.fft.get_workers()
+    # Each axis once: scipy says what is wrong with an axis named twice.
+    if parameters is _AXES and _repeats(axes, x.ndim):
+        return NotImplemented
+    if workers is None:
+        workers = _default_workers()
     try:
-        return transform(x, **arguments)
+        return transform(x, length, axes, norm, workers)
     except (ValueError, TypeError):
         return NotImplemented

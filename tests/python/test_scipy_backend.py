@@ -106,8 +106,8 @@ def test_workers_is_scipys_count_where_the_call_gives_none(random, monkeypatch):
     real_fft = fftdemo.fft
     monkeypatch.setattr(fftdemo.scipy_backend, "_TRANSFORMS", {
         **fftdemo.scipy_backend._TRANSFORMS,
-        "fft": (lambda x, **kwargs: seen.append(kwargs["workers"]) or real_fft(x, **kwargs),
-                fftdemo.scipy_backend._ONE_AXIS, False)})
+        "fft": (lambda x, n, axis, norm, workers: seen.append(workers) or real_fft(x, n, axis, norm, workers),
+                fftdemo.scipy_backend._ONE_AXIS, False, -1)})
     x = random.standard_normal(64)
     with scipy.fft.set_backend(fftdemo.scipy_backend):
         scipy.fft.fft(x)
