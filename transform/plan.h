@@ -87,9 +87,19 @@ struct fftdemo_plan {
     // (kernels/split_lanes.h).
     const fftdemo_plan* half;
     const Complex* split;
-    // A real plan of an odd N or of one point: the complex plan of N points
+    // A real plan of a prime N or of one point: the complex plan of N points
     // that it runs.
     const fftdemo_plan* whole;
+    // A real plan of any other odd N = p m, p its smallest prime factor
+    // (kinds/odd_real.cpp): the complex plan of m points that transforms its
+    // sequences x[p j + r] two at a time, the real plan of m points of
+    // x[p j], and the twiddles of the step that combines them, entry
+    // (r - 1) m + k for r / N of a turn, and its butterfly's p roots.
+    unsigned factor;
+    const fftdemo_plan* pair_plan;
+    const fftdemo_plan* first_plan;
+    const Complex* factor_twiddles;
+    const Complex* factor_roots;
 
     // A mixed-radix plan: its stages, in the order they run.
     unsigned stage_count;

@@ -235,7 +235,7 @@ TEST(RealTransform, TheCInterfaceTransformsInPlace) {
 }
 
 TEST(RealTransform, StaysCloseToTheLongDoubleTransform) {
-    for (std::size_t n : {2, 4, 8, 32, 256, 1024, 3, 7, 12, 100, 101, 1000, 1001, 1009}) {
+    for (std::size_t n : {2, 4, 8, 32, 256, 1024, 3, 7, 12, 100, 101, 1000, 1001, 1009, 45, 2187, 3125, 3 * 37 * 41}) {
         // The bound of the complex transform at the size near it, and
         // twice that for the lengths of the chirp, which runs a power of two
         // of up to four times the length.

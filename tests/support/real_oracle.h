@@ -3,8 +3,8 @@
 // as the tests' oracle: for an even N, z[k] = x[2k] + i x[2k+1], its complex
 // transform by its plain loop at N/2 points, then the split step as the
 // documentation writes it, and the inverse, the split first; for an odd N,
-// the complex transform of the reals, and the inverse of the whole spectrum
-// made from its half.
+// the complex transform of the reals where N is prime, and otherwise its
+// sequences of a factor's stride, combined.
 #pragma once
 
 #include <cmath>
@@ -30,29 +30,109 @@ inline std::vector<Complex> split_twiddles(std::size_t n) {
     return w;
 }
 
-// An odd N: the complex transform of (x[n], 0), its first N/2 + 1 values,
-// the first with an imaginary part of +0.
-inline std::vector<Complex> oracle_odd_forward(const std::vector<double>& x) {
-    std::vector<Complex> z(x.size());
-    for (std::size_t k = 0; k < x.size(); ++k) z[k] = {x[k], 0.0};
-    length_oracle::transform_any(z, FFT_FORWARD);
-    z.resize(x.size() / 2 + 1);
-    z[0].im = 0.0;
-    return z;
+// The smallest prime factor of an odd N that the factored form takes (at
+// most 31), or 0 for a prime, one point, or a smallest factor above 31.
+inline std::size_t odd_factor(std::size_t n) {
+    for (std::size_t f = 3; f * f <= n; f += 2) {
+        if (n % f == 0) return f <= 31 ? f : 0;
+    }
+    return 0;
 }
 
-// And back: the whole spectrum from its first half, its complex inverse,
-// the real parts.
-inline std::vector<double> oracle_odd_inverse(const std::vector<Complex>& spectrum, std::size_t n) {
-    std::vector<Complex> z(n);
-    z[0] = {spectrum[0].re, 0.0};
-    for (std::size_t k = 1; k <= n / 2 && k < spectrum.size(); ++k) {
-        z[k] = spectrum[k];
-        z[n - k] = {spectrum[k].re, -spectrum[k].im};
+inline std::vector<Complex> oracle_forward(const std::vector<double>& x);
+inline std::vector<double> oracle_inverse(const std::vector<Complex>& spectrum, std::size_t n);
+
+// An odd N, prime: the complex transform of (x[n], 0), its first N/2 + 1
+// values, the first with an imaginary part of +0. Composite, N = p m: the
+// sequences x[p j + r], the first by the real transform of m points and the
+// others two at a time by the complex one, taken apart and combined by the
+// butterfly of p points.
+inline std::vector<Complex> oracle_odd_forward(const std::vector<double>& x) {
+    const std::size_t n = x.size(), p = odd_factor(n);
+    std::vector<Complex> spectrum(n / 2 + 1);
+    if (p == 0) {
+        std::vector<Complex> z(n);
+        for (std::size_t k = 0; k < n; ++k) z[k] = {x[k], 0.0};
+        length_oracle::transform_any(z, FFT_FORWARD);
+        std::copy(z.begin(), z.begin() + static_cast<std::ptrdiff_t>(n / 2 + 1), spectrum.begin());
+        spectrum[0].im = 0.0;
+        return spectrum;
     }
-    length_oracle::transform_any(z, FFT_INVERSE);
+    const std::size_t m = n / p;
+    std::vector<std::vector<Complex>> sequences(p, std::vector<Complex>(m));  // S_r, every k
+    std::vector<double> first(m);
+    for (std::size_t j = 0; j < m; ++j) first[j] = x[p * j];
+    const std::vector<Complex> half = oracle_forward(first);
+    for (std::size_t k = 0; k < m; ++k) {
+        sequences[0][k] = k < half.size() ? half[k] : Complex{half[m - k].re, -half[m - k].im};
+    }
+    for (std::size_t r = 1; r < p; r += 2) {
+        std::vector<Complex> z(m);
+        for (std::size_t j = 0; j < m; ++j) z[j] = {x[p * j + r], x[p * j + r + 1]};
+        length_oracle::transform_any(z, FFT_FORWARD);
+        for (std::size_t k = 0; k < m; ++k) {
+            const Complex a = z[k], b = z[(m - k) % m];
+            sequences[r][k] = {0.5 * (a.re + b.re), 0.5 * (a.im - b.im)};
+            sequences[r + 1][k] = {0.5 * (a.im + b.im), 0.5 * (b.re - a.re)};
+        }
+    }
+    std::vector<Complex> a(p), b(p);
+    for (std::size_t k = 0; k < m; ++k) {
+        a[0] = sequences[0][k];
+        for (std::size_t r = 1; r < p; ++r) {
+            a[r] = length_oracle::twiddled(sequences[r][k], transform_trig::turn_cosine_sine(r * k, n), 1.0);
+        }
+        length_oracle::butterfly(static_cast<unsigned>(p), a, b, 1.0);
+        for (std::size_t q = 0; q < p; ++q) {
+            if (k + m * q <= n / 2) spectrum[k + m * q] = b[q];
+        }
+    }
+    spectrum[0].im = 0.0;
+    return spectrum;
+}
+
+// And back: for a prime N, the whole spectrum from its half, its complex
+// inverse, the real parts; composite, the combining step run back.
+inline std::vector<double> oracle_odd_inverse(const std::vector<Complex>& spectrum, std::size_t n) {
+    std::vector<Complex> whole(n);
+    whole[0] = {spectrum[0].re, 0.0};
+    for (std::size_t k = 1; k <= n / 2 && k < spectrum.size(); ++k) {
+        whole[k] = spectrum[k];
+        whole[n - k] = {spectrum[k].re, -spectrum[k].im};
+    }
     std::vector<double> x(n);
-    for (std::size_t k = 0; k < n; ++k) x[k] = z[k].re;
+    const std::size_t p = odd_factor(n);
+    if (p == 0) {
+        length_oracle::transform_any(whole, FFT_INVERSE);
+        for (std::size_t k = 0; k < n; ++k) x[k] = whole[k].re;
+        return x;
+    }
+    const std::size_t m = n / p;
+    std::vector<std::vector<Complex>> sequences(p, std::vector<Complex>(m));
+    std::vector<Complex> a(p), b(p);
+    for (std::size_t k = 0; k < m; ++k) {
+        for (std::size_t q = 0; q < p; ++q) b[q] = whole[k + m * q];
+        length_oracle::butterfly(static_cast<unsigned>(p), b, a, -1.0);
+        for (std::size_t r = 0; r < p; ++r) {
+            const Complex u = {a[r].re / static_cast<double>(p), a[r].im / static_cast<double>(p)};
+            sequences[r][k] = r == 0 ? u : length_oracle::twiddled(u, transform_trig::turn_cosine_sine(r * k, n), -1.0);
+        }
+    }
+    const std::vector<double> first =
+        oracle_inverse(std::vector<Complex>(sequences[0].begin(), sequences[0].begin() + static_cast<std::ptrdiff_t>(m / 2 + 1)), m);
+    for (std::size_t j = 0; j < m; ++j) x[p * j] = first[j];
+    for (std::size_t r = 1; r < p; r += 2) {
+        std::vector<Complex> z(m);
+        for (std::size_t k = 0; k < m; ++k) {
+            const Complex u = sequences[r][k], v = sequences[r + 1][k];
+            z[k] = {u.re - v.im, u.im + v.re};
+        }
+        length_oracle::transform_any(z, FFT_INVERSE);
+        for (std::size_t j = 0; j < m; ++j) {
+            x[p * j + r] = z[j].re;
+            x[p * j + r + 1] = z[j].im;
+        }
+    }
     return x;
 }
 

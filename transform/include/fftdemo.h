@@ -127,14 +127,19 @@ FFTDEMO_EXPORT int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_comp
  * The bits, on every processor and kernel, are those of a plain loop in a
  * fixed order of operations (docs/library.md shows both): for an even N, the
  * complex transform of the N/2 values x[2k] + i x[2k+1] and one split step;
- * for an odd N, the complex transform of the N values (x[k], 0), of which
+ * for a prime N, the complex transform of the N values (x[k], 0), of which
  * the first N/2 + 1 are kept (X[0]'s imaginary part set to zero), and back,
- * the complex inverse of the whole spectrum made from them.
+ * the complex inverse of the whole spectrum made from them; for any other
+ * odd N = p m, p its smallest prime factor, the real transform of x[p j]
+ * and the complex transforms of the other sequences x[p j + r] two at a
+ * time, of m points each, combined by a butterfly of p points.
  *
  * fftdemo_plan_create_real creates a real plan of `size` points, any from 1
  * to 2^30, with the statuses of fftdemo_plan_create; its memory is that of
- * the complex plan of N/2 points and 8 N + 512 bytes more for an even N, and
- * that of the complex plan of N points and 512 bytes more for an odd one.
+ * the complex plan of N/2 points and 8 N + 512 bytes more for an even N;
+ * that of the complex plan of N points and 512 bytes more for a prime one;
+ * and for any other odd N, that of the complex and the real plans of m
+ * points and 16 N + 1 KiB more.
  * fftdemo_plan_size gives N. A real plan given to fftdemo_transform or
  * fftdemo_transform_many, or a complex plan given to the calls below, is
  * FFTDEMO_ERROR_ARGUMENT. */
@@ -146,7 +151,8 @@ FFTDEMO_EXPORT int fftdemo_plan_create_real(fftdemo_plan** plan, size_t size);
  * whose N/2 + 1 complex values hold the N reals in their first N doubles, as
  * FFTW's padded layout has them; the bits are the same. Needs the stack and
  * the heap that fftdemo_transform needs at N/2 points for an even N, and for
- * an odd one room for N values more than at N points, and starts no thread.
+ * an odd one room for N values more than at N points (for a prime N) or
+ * than at m points, and starts no thread.
  * Where that room cannot be had, returns FFTDEMO_ERROR_MEMORY with both
  * sides untouched. Returns FFTDEMO_ERROR_ARGUMENT, with `out` untouched, for
  * a null or complex plan, a null `in` or `out`, or ones that overlap

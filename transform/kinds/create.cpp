@@ -40,6 +40,8 @@ void destroy(fftdemo_plan* plan) {
     if (plan == nullptr) return;
     destroy(const_cast<fftdemo_plan*>(plan->half));
     destroy(const_cast<fftdemo_plan*>(plan->whole));
+    destroy(const_cast<fftdemo_plan*>(plan->pair_plan));
+    destroy(const_cast<fftdemo_plan*>(plan->first_plan));
     destroy(const_cast<fftdemo_plan*>(plan->padded));
     for (const fftdemo_plan* axis : plan->axes) destroy(const_cast<fftdemo_plan*>(axis));
     std::free(plan->memory);

@@ -35,9 +35,10 @@ bool is_fast_size(std::size_t size);
 // those two (Rader's), or any other (the chirp's).
 fftdemo_plan* create(const transform_kernels::Kernel& kernel, std::size_t size);
 
-// The real plan of `size` points, a power of two, with `kernel`: its memory
-// and that of its complex plan of half the size; null where the memory
-// cannot be had.
+// The real plan of `size` points, from 1 to MAX_SIZE, with `kernel`: for an
+// even size its memory and that of its complex plan of half the size, for
+// an odd one those of kinds/odd_real.cpp; null where the memory cannot be
+// had.
 fftdemo_plan* create_real(const transform_kernels::Kernel& kernel, std::size_t size);
 
 // A grid plan of `rank` (2 or 3) axes of dims[a] points each, powers of two
@@ -63,6 +64,9 @@ namespace transform_kinds {
 fftdemo_plan* create_mixed_radix(const transform_kernels::Kernel& kernel, std::size_t size);
 fftdemo_plan* create_rader(const transform_kernels::Kernel& kernel, std::size_t size);
 fftdemo_plan* create_bluestein(const transform_kernels::Kernel& kernel, std::size_t size);
+
+// The real plan of an odd size (kinds/odd_real.cpp).
+fftdemo_plan* create_odd_real(const transform_kernels::Kernel& kernel, std::size_t size);
 
 // Whether a size is a prime that Rader's kind takes.
 bool takes_rader(std::size_t size);

@@ -56,7 +56,8 @@ extern const Kind MIXED_RADIX;   // complex, 1-D, of a size whose prime factors 
 extern const Kind RADER;         // complex, 1-D, of a prime p whose p - 1 is one of those: a cyclic convolution
 extern const Kind BLUESTEIN;     // complex, 1-D, of any other size: the chirp transform over a power of two
 extern const Kind REAL;          // real input, 1-D, of an even size: a complex transform of half the size, and the split step
-extern const Kind ODD_REAL;      // real input, 1-D, of an odd size: the complex transform of the reals
+extern const Kind PRIME_REAL;    // real input, 1-D, of a prime size or one: the complex transform of the reals
+extern const Kind ODD_REAL;      // real input, 1-D, of any other odd size: its sequences of a factor's stride, combined
 extern const Kind GRID;          // complex, 2-D or 3-D: the 1-D transform along each axis
 extern const Kind REAL_GRID;     // real input, 2-D or 3-D: the real one along the last axis, complex ones along the others
 

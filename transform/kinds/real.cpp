@@ -58,28 +58,6 @@ void inverse_in(const fftdemo_plan& plan, const Complex* in, double* out, Comple
     plan.half->kind->transform_in(*plan.half, values, FFT_INVERSE, room);
 }
 
-// An odd N: the room of N values, then that of the complex plan of N points.
-std::size_t odd_room(const fftdemo_plan& plan) { return plan.size + plan.whole->kind->room_size(*plan.whole); }
-
-void odd_forward_in(const fftdemo_plan& plan, const double* in, Complex* out, Complex* room) {
-    const std::size_t n = plan.size;
-    for (std::size_t k = 0; k < n; ++k) room[k] = {in[k], 0.0};
-    plan.whole->kind->transform_in(*plan.whole, room, FFT_FORWARD, room + n);
-    room[0].im = 0.0;
-    std::memcpy(out, room, (n / 2 + 1) * sizeof(Complex));
-}
-
-void odd_inverse_in(const fftdemo_plan& plan, const Complex* in, double* out, Complex* room) {
-    const std::size_t n = plan.size;
-    room[0] = {in[0].re, 0.0};
-    for (std::size_t k = 1; k <= n / 2; ++k) {
-        room[k] = in[k];
-        room[n - k] = {in[k].re, -in[k].im};
-    }
-    plan.whole->kind->transform_in(*plan.whole, room, FFT_INVERSE, room + n);
-    for (std::size_t k = 0; k < n; ++k) out[k] = room[k].re;
-}
-
 }  // namespace
 
 const Kind REAL = {.real_forward = forward,
@@ -88,13 +66,6 @@ const Kind REAL = {.real_forward = forward,
                    .room_size = half_room,
                    .real_forward_in = forward_in,
                    .real_inverse_in = inverse_in};
-const Kind ODD_REAL = {.real_forward = forward,
-                       .real_inverse = inverse,
-                       .complex_size = complex_size,
-                       .room_size = odd_room,
-                       .real_forward_in = odd_forward_in,
-                       .real_inverse_in = odd_inverse_in};
-
 }  // namespace transform_kinds
 
 namespace transform_plan {
@@ -112,16 +83,7 @@ Complex split_twiddle(std::size_t k, std::size_t size) {
 
 fftdemo_plan* create_real(const transform_kernels::Kernel& kernel, std::size_t size) {
     if (size == 0 || size > MAX_SIZE) return nullptr;
-    if (size % 2 == 1) {
-        fftdemo_plan* const plan = allocate_plan(sizeof(fftdemo_plan), size, transform_kinds::ODD_REAL, kernel);
-        if (plan == nullptr) return nullptr;
-        plan->whole = create(kernel, size);
-        if (plan->whole == nullptr) {
-            std::free(plan->memory);
-            return nullptr;
-        }
-        return plan;
-    }
+    if (size % 2 == 1) return transform_kinds::create_odd_real(kernel, size);
     const std::size_t half = size / 2;
     fftdemo_plan* const plan =
         allocate_plan(to_line(sizeof(fftdemo_plan)) + half * sizeof(Complex), size, transform_kinds::REAL, kernel);
