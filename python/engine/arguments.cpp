@@ -52,16 +52,16 @@ py::object whole_of(const py::object& value) {
 }
 
 // The items of a sequence; TypeError for what is none.
-std::vector<py::object> items_of(py::handle sequence) {
-    std::vector<py::object> items;
+SmallVector<py::object> items_of(py::handle sequence) {
+    SmallVector<py::object> items;
     for (py::handle item : py::reinterpret_borrow<py::iterable>(sequence)) {
         items.push_back(py::reinterpret_borrow<py::object>(item));
     }
     return items;
 }
 
-std::vector<std::size_t> axes_of(py::handle axes, py::handle s, Py_ssize_t ndim) {
-    std::vector<std::size_t> result;
+SmallVector<std::size_t> axes_of(py::handle axes, py::handle s, Py_ssize_t ndim) {
+    SmallVector<std::size_t> result;
     if (axes.is_none()) {
         // The last len(s) axes: numpy names the first that is not there.
         const auto count = s.is_none() ? ndim : static_cast<Py_ssize_t>(py::len(s));
@@ -77,41 +77,45 @@ std::vector<std::size_t> axes_of(py::handle axes, py::handle s, Py_ssize_t ndim)
     return result;
 }
 
-std::vector<std::size_t> lengths_of(Transform transform, const py::array& a, py::handle s,
-                                    const std::vector<std::size_t>& axes) {
-    // Each length, and its text for a message: a length beyond a Py_ssize_t
-    // is clipped to its range, which refuses it all the same.
-    // An axis's length by default: its own, and for irfft's last axis, as
+SmallVector<std::size_t> lengths_of(Transform transform, const py::array& a, py::handle s,
+                                    const SmallVector<std::size_t>& axes) {
+    // A length beyond a Py_ssize_t is clipped to its range, which refuses
+    // it all the same. An axis's length by default: its own, and for irfft's last axis, as
     // numpy's, 2 (m - 1) reals for m values.
     auto default_length = [&](std::size_t i) -> Py_ssize_t {
         const Py_ssize_t own = a.shape(static_cast<py::ssize_t>(axes[i]));
         return transform == Transform::RealInverse && i + 1 == axes.size() ? 2 * (own - 1) : own;
     };
-    std::vector<std::pair<Py_ssize_t, std::string>> lengths;
+    // Each length, with the object it came from for a message (none for a
+    // default, whose text is its number).
+    SmallVector<std::pair<Py_ssize_t, py::object>> lengths;
     if (s.is_none()) {
-        for (std::size_t i = 0; i < axes.size(); ++i) lengths.push_back({default_length(i), ""});
-        for (auto& [n, text] : lengths) text = std::to_string(n);
+        for (std::size_t i = 0; i < axes.size(); ++i) lengths.push_back({default_length(i), py::object()});
     } else {
-        const std::vector<py::object> items = items_of(s);
+        const SmallVector<py::object> items = items_of(s);
         if (items.size() != axes.size()) raise_value_error("Shape and axes have different lengths.");
         for (std::size_t i = 0; i < items.size(); ++i) {
             // None is the default, as numpy takes it; so is a float of a whole
             // number, such as 8.0, its value.
             if (items[i].is_none()) {
-                lengths.push_back({default_length(i), std::to_string(default_length(i))});
+                lengths.push_back({default_length(i), py::object()});
                 continue;
             }
             const py::int_ length = integer_of(whole_of(items[i]));
-            lengths.push_back({ssize_of(length), py::str(py::handle(length)).cast<std::string>()});
+            lengths.push_back({ssize_of(length), length});
         }
     }
-    std::vector<std::size_t> result;
+    auto text = [&](std::size_t i) {
+        const auto& [n, given] = lengths[i];
+        return given ? py::str(given).cast<std::string>() : std::to_string(n);
+    };
+    SmallVector<std::size_t> result;
     for (std::size_t i = 0; i < lengths.size(); ++i) {
-        const auto& [n, text] = lengths[i];
-        if (n < 1) raise_value_error("Invalid number of FFT data points (" + text + ") specified.");
+        const Py_ssize_t n = lengths[i].first;
+        if (n < 1) raise_value_error("Invalid number of FFT data points (" + text(i) + ") specified.");
         const auto length = static_cast<std::size_t>(n);
         if (!takes_length(length)) {
-            raise_value_error("fftdemo transforms from 1 to 2^30 points an axis, not " + text + " (along axis " +
+            raise_value_error("fftdemo transforms from 1 to 2^30 points an axis, not " + text(i) + " (along axis " +
                               std::to_string(axes[i]) + ")");
         }
         result.push_back(length);
@@ -126,7 +130,7 @@ bool is_inverse(Transform transform) {
 // The factor of the norm, on top of the engine's transforms (the inverse
 // divided by the points): one more rounding of each value, or none where it
 // is a power of two.
-double factor_of(py::handle norm, Transform transform, const std::vector<std::size_t>& lengths) {
+double factor_of(py::handle norm, Transform transform, const SmallVector<std::size_t>& lengths) {
     double points = 1.0;
     for (std::size_t length : lengths) points *= static_cast<double>(length);
     if (norm.is_none()) return 1.0;

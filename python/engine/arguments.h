@@ -8,7 +8,7 @@
 #include <pybind11/numpy.h>
 
 #include <cstddef>
-#include <vector>
+#include "small_vector.h"
 
 namespace fftdemo_python {
 
@@ -16,8 +16,8 @@ enum class Transform { Forward, Inverse, RealForward, RealInverse };
 
 struct Request {
     Transform transform;
-    std::vector<std::size_t> axes;     // each in [0, ndim), in the caller's order
-    std::vector<std::size_t> lengths;  // each axis's points, the real side's for real input
+    SmallVector<std::size_t> axes;     // each in [0, ndim), in the caller's order
+    SmallVector<std::size_t> lengths;  // each axis's points, the real side's for real input
     double factor;                     // what the norm multiplies the result by; 1 for none
     unsigned threads;                  // the engine's: 0 for one a processor
 };

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include "small_vector.h"
 
 namespace fftdemo_python {
 
@@ -13,8 +13,8 @@ namespace fftdemo_python {
 // bytes from one element to the next (any sign).
 struct Strided {
     char* data;
-    std::vector<std::ptrdiff_t> shape;
-    std::vector<std::ptrdiff_t> strides;
+    SmallVector<std::ptrdiff_t> shape;
+    SmallVector<std::ptrdiff_t> strides;
 };
 
 // Copies the elements of `from` (of `element` bytes each) that lie inside

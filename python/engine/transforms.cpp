@@ -18,12 +18,12 @@ namespace fftdemo_python {
 namespace {
 
 using Value = std::complex<double>;
-using Shape = std::vector<std::ptrdiff_t>;
+using Shape = SmallVector<std::ptrdiff_t>;
 
 struct Step {
     Transform transform;
-    std::vector<std::size_t> axes;
-    std::vector<std::size_t> lengths;
+    SmallVector<std::size_t> axes;
+    SmallVector<std::size_t> lengths;
 };
 
 // The steps of a request: one grid, or an axis at a time. One at a time,
@@ -32,19 +32,19 @@ struct Step {
 // along its axes but the last, unless an axis is named twice: then they run
 // from the first to the last, as numpy's rfftn and irfftn run them, since
 // the order decides which length such an axis ends with.
-std::vector<Step> steps_of(const Request& request) {
-    const std::vector<std::size_t>& axes = request.axes;
-    std::vector<std::size_t> sorted = axes;
+SmallVector<Step, 4> steps_of(const Request& request) {
+    const SmallVector<std::size_t>& axes = request.axes;
+    SmallVector<std::size_t> sorted = axes;
     std::sort(sorted.begin(), sorted.end());
     const bool repeated = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
     if (axes.size() <= 3 && !repeated) return {{request.transform, axes, request.lengths}};
     auto one = [&](Transform transform, std::size_t i) { return Step{transform, {axes[i]}, {request.lengths[i]}}; };
     const std::size_t last = axes.size() - 1;
     // The complex steps along axes[0] to axes[end - 1], in their order.
-    auto complex_steps = [&](Transform transform, std::size_t end, bool forwards, std::vector<Step>& steps) {
+    auto complex_steps = [&](Transform transform, std::size_t end, bool forwards, SmallVector<Step, 4>& steps) {
         for (std::size_t k = 0; k < end; ++k) steps.push_back(one(transform, forwards ? k : end - 1 - k));
     };
-    std::vector<Step> steps;
+    SmallVector<Step, 4> steps;
     switch (request.transform) {
         case Transform::Forward:
         case Transform::Inverse:
@@ -82,7 +82,7 @@ std::size_t product(const Shape& shape, std::size_t from, std::size_t to) {
 // A step's data as the engine takes it: the array's other axes first, as
 // they are, then the step's axes, in the caller's order, each of its length.
 struct Layout {
-    std::vector<std::size_t> order;  // the buffer's axes, as the array's
+    SmallVector<std::size_t> order;  // the buffer's axes, as the array's
     Strided from;                    // the input, its axes in that order
     Shape points;                    // the buffer's shape on the real side, if any
     Shape values;                    // and on the complex side
@@ -164,6 +164,10 @@ void run_grids(const Step& step, const Layout& layout, char* out, unsigned threa
     }
 }
 
+// Below this many points a step keeps the GIL: it takes a microsecond or
+// two, and releasing and taking back the GIL a tenth of that.
+constexpr std::size_t GIL_HELD_POINTS = 1024;
+
 // What one step gives: the buffer that holds its values, its axes in the
 // layout's order, and the same values with the array's order of axes.
 struct Result {
@@ -177,10 +181,14 @@ Result run_step(const Step& step, const py::array& in, unsigned threads) {
         throw py::value_error("fftdemo transforms grids of at most 2^30 points, not " +
                               std::to_string(layout.grid_points));
     }
-    py::array out = step.transform == Transform::RealInverse ? py::array(py::array_t<double>(layout.points))
-                                                             : py::array(py::array_t<Value>(layout.values));
+    const Shape& shape = step.transform == Transform::RealInverse ? layout.points : layout.values;
+    const std::vector<py::ssize_t> dims(shape.begin(), shape.end());
+    py::array out = step.transform == Transform::RealInverse ? py::array(py::array_t<double>(dims))
+                                                             : py::array(py::array_t<Value>(dims));
     char* const out_data = static_cast<char*>(out.mutable_data());
-    {
+    if (layout.count * layout.grid_points < GIL_HELD_POINTS) {
+        run_grids(step, layout, out_data, threads);
+    } else {
         const py::gil_scoped_release release;
         run_grids(step, layout, out_data, threads);
     }
