@@ -136,8 +136,19 @@ void run_grids(const Step& step, const Layout& layout, char* out, unsigned threa
                                  threads);
             return;
         case Transform::RealForward: {
-            // In place: each row of reals at the start of its row of complex
-            // values, the layout that the real plans take.
+            // Straight from the array where it is laid out and aligned as the
+            // plan takes it: the engine copies each array while it is in the
+            // caches, rather than all of them in a pass of their own.
+            if (layout.from.shape == layout.points &&
+                layout.from.strides == contiguous(layout.points, sizeof(double)) &&
+                reinterpret_cast<std::uintptr_t>(layout.from.data) % alignof(double) == 0) {
+                plan->real_forward_many(reinterpret_cast<const double*>(layout.from.data), count * layout.grid_points,
+                                        layout.grid_points, reinterpret_cast<Value*>(out), values,
+                                        layout.grid_values, count, threads);
+                return;
+            }
+            // Otherwise in place: each row of reals at the start of its row of
+            // complex values, the layout that the real plans take.
             Shape real_strides = strides;
             real_strides.back() = sizeof(double);
             resize_copy(layout.from, {out, layout.points, real_strides}, sizeof(double));
