@@ -50,6 +50,9 @@ struct Kind {
     void (*real_inverse_in)(const fftdemo_plan& plan, const Complex* in, double* out, Complex* room) = nullptr;
 };
 
+// The complex values of a 1-D real plan's array: N/2 + 1, N/2 rounded down.
+inline std::size_t half_spectrum_size(const fftdemo_plan& plan) { return plan.size / 2 + 1; }
+
 // The kinds, each defined in the file of its name.
 extern const Kind POWER_OF_TWO;  // complex, 1-D, of 2^k points: passes of radix-2 stages
 extern const Kind MIXED_RADIX;   // complex, 1-D, of a size whose prime factors are radices: a stage a factor

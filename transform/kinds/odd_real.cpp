@@ -51,18 +51,6 @@ using transform_plan::to_line;
 // is taken as a prime is.
 constexpr unsigned LARGEST_FACTOR = 31;
 
-bool forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
-             std::size_t out_distance, std::size_t count, unsigned threads) {
-    return transform_execute::run_real_forward(plan, in, in_distance, out, out_distance, count, threads);
-}
-
-bool inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
-             std::size_t out_distance, std::size_t count, unsigned threads) {
-    return transform_execute::run_real_inverse(plan, in, in_distance, out, out_distance, count, threads);
-}
-
-std::size_t complex_size(const fftdemo_plan& plan) { return plan.size / 2 + 1; }
-
 // A prime N: the room of N values, then that of the complex plan of N points.
 std::size_t prime_room(const fftdemo_plan& plan) { return plan.size + plan.whole->kind->room_size(*plan.whole); }
 
@@ -123,14 +111,26 @@ std::size_t factored_room(const fftdemo_plan& plan) {
     return (plan.factor - 1) / 2 * m + 2 * half + inner;
 }
 
+// The parts of that room: the pairs' arrays, s_0's reals, its values, and
+// the room of the plans of m points.
+struct Parts {
+    Complex* pairs;
+    double* reals;
+    Complex* first;
+    Complex* inner;
+};
+
+Parts parts_of(const fftdemo_plan& plan, Complex* room) {
+    const std::size_t m = plan.size / plan.factor, half = (m + 1) / 2;
+    Complex* const reals = room + (plan.factor - 1) / 2 * m;
+    return {room, reinterpret_cast<double*>(reals), reals + half, reals + 2 * half};
+}
+
 template <unsigned P>
 void forward_by(const fftdemo_plan& plan, const double* in, Complex* out, Complex* room) {
     constexpr unsigned p = P;
     const std::size_t n = plan.size, m = n / p, half = (m + 1) / 2, last = n / 2;
-    Complex* const pairs = room;
-    auto* const reals = reinterpret_cast<double*>(pairs + (p - 1) / 2 * m);
-    Complex* const first = pairs + (p - 1) / 2 * m + half;
-    Complex* const inner = first + half;
+    const auto [pairs, reals, first, inner] = parts_of(plan, room);
     for (std::size_t j = 0; j < m; ++j) {
         const double* x = in + p * j;
         reals[j] = x[0];
@@ -164,10 +164,7 @@ template <unsigned P>
 void inverse_by(const fftdemo_plan& plan, const Complex* in, double* out, Complex* room) {
     constexpr unsigned p = P;
     const std::size_t n = plan.size, m = n / p, half = (m + 1) / 2, last = n / 2;
-    Complex* const pairs = room;
-    auto* const reals = reinterpret_cast<double*>(pairs + (p - 1) / 2 * m);
-    Complex* const first = pairs + (p - 1) / 2 * m + half;
-    Complex* const inner = first + half;
+    const auto [pairs, reals, first, inner] = parts_of(plan, room);
     const Complex* const twiddles = plan.factor_twiddles;
     const double divisor = static_cast<double>(p);
     Complex a[P], b[P];
@@ -229,15 +226,15 @@ void factored_inverse_in(const fftdemo_plan& plan, const Complex* in, double* ou
 
 }  // namespace
 
-const Kind PRIME_REAL = {.real_forward = forward,
-                         .real_inverse = inverse,
-                         .complex_size = complex_size,
+const Kind PRIME_REAL = {.real_forward = transform_execute::run_real_forward,
+                         .real_inverse = transform_execute::run_real_inverse,
+                         .complex_size = half_spectrum_size,
                          .room_size = prime_room,
                          .real_forward_in = prime_forward_in,
                          .real_inverse_in = prime_inverse_in};
-const Kind ODD_REAL = {.real_forward = forward,
-                       .real_inverse = inverse,
-                       .complex_size = complex_size,
+const Kind ODD_REAL = {.real_forward = transform_execute::run_real_forward,
+                       .real_inverse = transform_execute::run_real_inverse,
+                       .complex_size = half_spectrum_size,
                        .room_size = factored_room,
                        .real_forward_in = factored_forward_in,
                        .real_inverse_in = factored_inverse_in};

@@ -28,18 +28,6 @@ namespace transform_kinds {
 
 namespace {
 
-bool forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
-             std::size_t out_distance, std::size_t count, unsigned threads) {
-    return transform_execute::run_real_forward(plan, in, in_distance, out, out_distance, count, threads);
-}
-
-bool inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
-             std::size_t out_distance, std::size_t count, unsigned threads) {
-    return transform_execute::run_real_inverse(plan, in, in_distance, out, out_distance, count, threads);
-}
-
-std::size_t complex_size(const fftdemo_plan& plan) { return plan.size / 2 + 1; }
-
 // An even N: the room of the complex plan of N/2 points.
 std::size_t half_room(const fftdemo_plan& plan) { return plan.half->kind->room_size(*plan.half); }
 
@@ -60,9 +48,9 @@ void inverse_in(const fftdemo_plan& plan, const Complex* in, double* out, Comple
 
 }  // namespace
 
-const Kind REAL = {.real_forward = forward,
-                   .real_inverse = inverse,
-                   .complex_size = complex_size,
+const Kind REAL = {.real_forward = transform_execute::run_real_forward,
+                   .real_inverse = transform_execute::run_real_inverse,
+                   .complex_size = half_spectrum_size,
                    .room_size = half_room,
                    .real_forward_in = forward_in,
                    .real_inverse_in = inverse_in};
