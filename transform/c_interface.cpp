@@ -9,7 +9,7 @@
 #include "fftdemo.h"
 #include "transform/fft.h"
 #include "transform/kinds/create.h"
-#include "transform/kinds/kind.h"
+#include "transform/kind.h"
 #include "transform/plan.h"
 #include "transform/registry.h"
 

@@ -3,6 +3,7 @@
 // of the inverse. docs/design.md's tuning table gives the measurements
 // behind each threshold.
 #include "transform/execute.h"
+#include "transform/kind.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -23,6 +23,7 @@
 #include <new>
 
 #include "transform/execute.h"
+#include "transform/kind.h"
 #include "transform/sharing.h"
 #include "transform/thread_pool.h"
 

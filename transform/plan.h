@@ -70,7 +70,7 @@ constexpr std::size_t MAX_SIZE = std::size_t{1} << 30;
 
 struct fftdemo_plan {
     std::size_t size;                         // N: of a grid, the number of its points
-    const transform_kinds::Kind* kind;        // what it runs: its kind's entries (kinds/kind.h)
+    const transform_kinds::Kind* kind;        // what it runs: its kind's entries (kind.h)
     const transform_kernels::Kernel* kernel;  // the kernel chosen for it
     void* memory;                             // the allocation that holds it, released with it
 

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "transform/kinds/kind.h"
 #include "transform/plan.h"
 #include "transform/thread_pool.h"
 
@@ -93,19 +92,6 @@ bool for_each_part_with_room(std::size_t size, std::size_t count, unsigned threa
         f(first, part_begin(count, parts, part + 1) - first, rooms.get() + part * room);
     });
     return true;
-}
-
-// The complex transforms of `count` arrays of a plan whose kind runs in
-// room, the k-th at data + k * distance, each part of the batch in room of
-// its own; false, with the data untouched, where it cannot be had.
-inline bool transform_in_rooms(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance,
-                               int direction, unsigned threads) {
-    return for_each_part_with_room(plan.size, count, threads_for(threads), plan.kind->room_size(plan),
-                                   [&](std::size_t first, std::size_t n, Complex* room) {
-                                       for (std::size_t k = first; k < first + n; ++k) {
-                                           plan.kind->transform_in(plan, data + k * distance, direction, room);
-                                       }
-                                   });
 }
 
 }  // namespace transform_execute

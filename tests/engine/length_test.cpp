@@ -17,7 +17,7 @@
 #include "long_double_dft.h"
 #include "same_bits.h"
 #include "test_inputs.h"
-#include "transform/kinds/kind.h"
+#include "transform/kind.h"
 
 namespace {
 

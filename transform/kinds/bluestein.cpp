@@ -21,7 +21,7 @@
 #include "transform/kinds/create.h"
 #include "transform/execute.h"
 #include "transform/kinds/division.h"
-#include "transform/kinds/kind.h"
+#include "transform/kind.h"
 #include "transform/sharing.h"
 
 namespace transform_kinds {

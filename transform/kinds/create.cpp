@@ -8,7 +8,7 @@
 #include <new>
 
 #include "transform/factors.h"
-#include "transform/kinds/kind.h"
+#include "transform/kind.h"
 
 namespace transform_plan {
 

@@ -3,7 +3,7 @@
 // transforms along each axis, in the execute layer's grid.cpp.
 #include "transform/execute.h"
 #include "transform/kinds/create.h"
-#include "transform/kinds/kind.h"
+#include "transform/kind.h"
 
 namespace transform_kinds {
 

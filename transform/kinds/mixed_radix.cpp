@@ -15,7 +15,8 @@
 #include "transform/kernels/kernel.h"
 #include "transform/kernels/scalar_lanes.h"
 #include "transform/kinds/division.h"
-#include "transform/kinds/kind.h"
+#include "transform/kind.h"
+#include "transform/kinds/rooms.h"
 #include "transform/sharing.h"
 
 namespace transform_kinds {
@@ -50,7 +51,7 @@ std::size_t size_of(const fftdemo_plan& plan) { return plan.size; }
 
 }  // namespace
 
-const Kind MIXED_RADIX = {.transform = transform_execute::transform_in_rooms,
+const Kind MIXED_RADIX = {.transform = transform_in_rooms,
                           .complex_size = size_of,
                           .room_size = size_of,
                           .transform_in = transform_in};

@@ -38,7 +38,7 @@
 #include "transform/cosine_sine.h"
 #include "transform/execute.h"
 #include "transform/kinds/create.h"
-#include "transform/kinds/kind.h"
+#include "transform/kind.h"
 
 namespace transform_kinds {
 

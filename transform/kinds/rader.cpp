@@ -21,7 +21,8 @@
 #include "transform/kinds/create.h"
 #include "transform/factors.h"
 #include "transform/kinds/division.h"
-#include "transform/kinds/kind.h"
+#include "transform/kind.h"
+#include "transform/kinds/rooms.h"
 #include "transform/sharing.h"
 
 namespace transform_kinds {
@@ -94,7 +95,7 @@ std::uint64_t primitive_root(std::uint64_t p) {
 
 }  // namespace
 
-const Kind RADER = {.transform = transform_execute::transform_in_rooms,
+const Kind RADER = {.transform = transform_in_rooms,
                     .complex_size = size_of,
                     .room_size = room_size,
                     .transform_in = transform_in};

@@ -21,7 +21,7 @@
 #include "transform/execute.h"
 #include "transform/kernels/kernel.h"
 #include "transform/kinds/create.h"
-#include "transform/kinds/kind.h"
+#include "transform/kind.h"
 #include "transform/twiddle_table.h"
 
 namespace transform_kinds {
