@@ -54,7 +54,10 @@ std::vector<Complex> transforms(unsigned threads) {
         }
     }
     // Real input, and grids of both kinds, through the C interface.
-    const std::vector<std::vector<std::size_t>> shapes = {{1u << 18}, {2, 2}, {64, 64}, {16, 32, 8}};
+    // Grids and 1-D plans of every kind: real ones of odd and even lengths
+    // that are no powers of two among them.
+    const std::vector<std::vector<std::size_t>> shapes = {{1u << 18}, {2, 2}, {64, 64}, {16, 32, 8}, {1001}, {3 * 3 * 3 * 3 * 3 * 3 * 3},
+                                                          {2018}, {1009}, {480, 640}, {7, 11, 13}, {10, 1009}};
     for (const std::vector<std::size_t>& dims : shapes) {
         std::size_t points = 1;
         for (std::size_t dim : dims) points *= dim;
