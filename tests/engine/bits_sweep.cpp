@@ -55,8 +55,9 @@ std::vector<double> input(std::size_t count, bool special, unsigned seed) {
 // The grids, complex and real, forward and back, on 1 and 4 threads, alone
 // and in a batch of two: shapes with short and long axes, and an axis of 1.
 int grids() {
-    const std::vector<std::vector<std::size_t>> shapes = {{2, 2}, {1, 16}, {8, 64}, {256, 128},
-                                                          {2, 4, 8}, {16, 1, 32}, {32, 32, 32}};
+    const std::vector<std::vector<std::size_t>> shapes = {{2, 2},    {1, 16},    {8, 64},  {256, 128}, {2, 4, 8},
+                                                          {16, 1, 32}, {32, 32, 32}, {3, 5}, {12, 10}, {6, 101},
+                                                          {45, 9},   {7, 11, 13}};
     for (const std::vector<std::size_t>& dims : shapes) {
         std::size_t points = 1;
         std::string name;
@@ -102,8 +103,9 @@ int grids() {
 }  // namespace
 
 // The lengths that are not powers of two, up to `most` points: every one
-// from 3 to 300 forward and inverse, alone and in a batch of three; and a
-// table of larger ones, on random and special values, on 1 and 4 threads.
+// from 3 to 300 forward and inverse, complex and real, alone and in a batch
+// of three; and a table of larger ones, on random and special values, on 1
+// and 4 threads.
 int lengths(std::size_t most) {
     std::vector<std::size_t> sizes;
     for (std::size_t n = 3; n <= 300; ++n) {
@@ -115,11 +117,12 @@ int lengths(std::size_t most) {
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const std::size_t n = sizes[i];
         if (n > most) continue;
-        fftdemo_plan* plan = nullptr;
-        if (fftdemo_plan_create(&plan, n) != FFTDEMO_OK) {
+        fftdemo_plan *plan = nullptr, *real = nullptr;
+        if (fftdemo_plan_create(&plan, n) != FFTDEMO_OK || fftdemo_plan_create_real(&real, n) != FFTDEMO_OK) {
             std::fprintf(stderr, "bits_sweep: no plan of %zu points\n", n);
             return 1;
         }
+        const std::size_t bins = n / 2 + 1;
         for (bool special : {false, true}) {
             if (special && i < plain) continue;
             for (unsigned threads : {1u, 4u}) {
@@ -133,10 +136,20 @@ int lengths(std::size_t most) {
                                     direction == FFTDEMO_FORWARD ? "forward" : "inverse", threads, count,
                                     static_cast<unsigned long long>(digest(data.data(), data.size())));
                     }
+                    const std::vector<double> x = input(n * count, special, static_cast<unsigned>(n) + 1);
+                    std::vector<double> spectrum(2 * bins * count), back(n * count);
+                    fftdemo_real_forward_many(real, x.data(), n, reinterpret_cast<fftdemo_complex*>(spectrum.data()),
+                                              bins, count, threads);
+                    fftdemo_real_inverse_many(real, reinterpret_cast<const fftdemo_complex*>(spectrum.data()), bins,
+                                              back.data(), n, count, threads);
+                    std::printf("real %zu %s threads %u count %zu %016llx %016llx\n", n, special ? "special" : "random",
+                                threads, count, static_cast<unsigned long long>(digest(spectrum.data(), spectrum.size())),
+                                static_cast<unsigned long long>(digest(back.data(), back.size())));
                 }
             }
         }
         fftdemo_plan_destroy(plan);
+        fftdemo_plan_destroy(real);
     }
     return 0;
 }
