@@ -3,7 +3,6 @@
 // of the inverse. docs/design.md's tuning table gives the measurements
 // behind each threshold.
 #include "transform/execute.h"
-#include "transform/kind.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,6 +10,7 @@
 #include <cstring>
 
 #include "transform/kernels/kernel.h"
+#include "transform/kind.h"
 #include "transform/sharing.h"
 #include "transform/thread_pool.h"
 
@@ -103,7 +103,8 @@ bool run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::s
 
 namespace {
 
-// A batch of real transforms runs a chunk of arrays at a time through its
+// A real plan whose complex plan of N/2 points is a power of two, which
+// needs no room, runs a batch a chunk of arrays at a time through its
 // steps (the copy, the complex transform, the split), so that each chunk's
 // values stay in the level-1 cache from one step to the next, rather than
 // the whole batch crossing memory once a step.
@@ -166,6 +167,7 @@ bool run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in
                       std::size_t out_distance, std::size_t count, unsigned threads) {
     if (count == 0) return true;
     threads = threads_for(threads);
+    // Any other, an array at a time in room of its own.
     if (const std::size_t room = plan.kind->room_size(plan); room != 0) {
         return for_each_part_with_room(plan.size, count, threads, room, [&](std::size_t first, std::size_t n, Complex* at) {
             for (std::size_t k = first; k < first + n; ++k) {
