@@ -84,27 +84,29 @@ TEST(CppInterface, ComplexTransformsHaveTheBitsOfTheCInterface) {
 }
 
 TEST(CppInterface, RealAndGridTransformsHaveTheBitsOfTheCInterface) {
-    const std::size_t n = 256;
-    const auto plan = fftdemo::plan::real(n);
-    EXPECT_EQ(plan.complex_size(), n / 2 + 1);
-    CPlan c;
-    ASSERT_EQ(fftdemo_plan_create_real(&c.handle, n), FFTDEMO_OK);
-    const std::vector<double> reals = random_reals(n, 7);
-    Values spectrum(n / 2 + 1), expected(n / 2 + 1);
-    plan.real_forward(reals, spectrum);
-    ASSERT_EQ(fftdemo_real_forward(c.handle, reals.data(), as_c(expected)), FFTDEMO_OK);
-    EXPECT_TRUE(same_bytes(spectrum, expected));
-    std::vector<double> back(n), expected_back(n);
-    plan.real_inverse(spectrum, back);
-    ASSERT_EQ(fftdemo_real_inverse(c.handle, as_c(expected), expected_back.data()), FFTDEMO_OK);
-    EXPECT_TRUE(same_bytes(back, expected_back));
+    // A power of two, an even length and an odd one of the other loops.
+    for (std::size_t n : {256u, 1000u, 1001u}) {
+        const auto plan = fftdemo::plan::real(n);
+        EXPECT_EQ(plan.complex_size(), n / 2 + 1);
+        CPlan c;
+        ASSERT_EQ(fftdemo_plan_create_real(&c.handle, n), FFTDEMO_OK);
+        const std::vector<double> reals = random_reals(n, 7);
+        Values spectrum(n / 2 + 1), expected(n / 2 + 1);
+        plan.real_forward(reals, spectrum);
+        ASSERT_EQ(fftdemo_real_forward(c.handle, reals.data(), as_c(expected)), FFTDEMO_OK);
+        EXPECT_TRUE(same_bytes(spectrum, expected));
+        std::vector<double> back(n), expected_back(n);
+        plan.real_inverse(spectrum, back);
+        ASSERT_EQ(fftdemo_real_inverse(c.handle, as_c(expected), expected_back.data()), FFTDEMO_OK);
+        EXPECT_TRUE(same_bytes(back, expected_back));
 
-    // In place, the reals in the spectrum's memory, as FFTW pads them.
-    Values in_place(n / 2 + 1);
-    std::memcpy(static_cast<void*>(in_place.data()), reals.data(), n * sizeof(double));
-    const auto* as_reals = reinterpret_cast<const double*>(in_place.data());
-    plan.real_forward(as_reals, n, in_place.data(), in_place.size());
-    EXPECT_TRUE(same_bytes(in_place, spectrum));
+        // In place, the reals in the spectrum's memory, as FFTW pads them.
+        Values in_place(n / 2 + 1);
+        std::memcpy(static_cast<void*>(in_place.data()), reals.data(), n * sizeof(double));
+        const auto* as_reals = reinterpret_cast<const double*>(in_place.data());
+        plan.real_forward(as_reals, n, in_place.data(), in_place.size());
+        EXPECT_TRUE(same_bytes(in_place, spectrum)) << n;
+    }
 
     const std::size_t dims[] = {8, 16};
     const auto grid = fftdemo::plan::real_grid(dims, 2);

@@ -215,23 +215,23 @@ TEST(RealTransform, TheCInterfaceGivesTheDefinitionsBits) {
 // way back within it too.
 // In place through the C interface: one address, FFTW's padded layout.
 TEST(RealTransform, TheCInterfaceTransformsInPlace) {
-  for (std::size_t n : {64, 100, 63}) {
-    const std::size_t bins = n / 2 + 1;
-    const std::vector<double> x = reals_of(Input::Random, n, 5);
-    const std::vector<Complex> expected = oracle_forward(x);
-    std::vector<Complex> array(bins);
-    std::memcpy(array.data(), x.data(), n * sizeof(double));
-    fftdemo_plan* plan = nullptr;
-    ASSERT_EQ(fftdemo_plan_create_real(&plan, n), FFTDEMO_OK);
-    auto* complex_side = reinterpret_cast<fftdemo_complex*>(array.data());
-    ASSERT_EQ(fftdemo_real_forward(plan, reinterpret_cast<const double*>(array.data()), complex_side), FFTDEMO_OK);
-    expect_same_bits(array, expected, "forward in place");
-    ASSERT_EQ(fftdemo_real_inverse(plan, complex_side, reinterpret_cast<double*>(array.data())), FFTDEMO_OK);
-    const std::vector<double> back(reinterpret_cast<double*>(array.data()), reinterpret_cast<double*>(array.data()) + n);
-    std::size_t where = 0;
-    EXPECT_TRUE(same_reals(back, oracle_inverse(expected, n), &where)) << "N " << n << ", value " << where;
-    fftdemo_plan_destroy(plan);
-  }
+    for (std::size_t n : {64, 100, 63}) {
+        const std::size_t bins = n / 2 + 1;
+        const std::vector<double> x = reals_of(Input::Random, n, 5);
+        const std::vector<Complex> expected = oracle_forward(x);
+        std::vector<Complex> array(bins);
+        std::memcpy(array.data(), x.data(), n * sizeof(double));
+        fftdemo_plan* plan = nullptr;
+        ASSERT_EQ(fftdemo_plan_create_real(&plan, n), FFTDEMO_OK);
+        auto* complex_side = reinterpret_cast<fftdemo_complex*>(array.data());
+        ASSERT_EQ(fftdemo_real_forward(plan, reinterpret_cast<const double*>(array.data()), complex_side), FFTDEMO_OK);
+        expect_same_bits(array, expected, "forward in place");
+        ASSERT_EQ(fftdemo_real_inverse(plan, complex_side, reinterpret_cast<double*>(array.data())), FFTDEMO_OK);
+        const std::vector<double> back(reinterpret_cast<double*>(array.data()), reinterpret_cast<double*>(array.data()) + n);
+        std::size_t where = 0;
+        EXPECT_TRUE(same_reals(back, oracle_inverse(expected, n), &where)) << "N " << n << ", value " << where;
+        fftdemo_plan_destroy(plan);
+    }
 }
 
 TEST(RealTransform, StaysCloseToTheLongDoubleTransform) {
@@ -296,26 +296,26 @@ TEST(RealTransform, OneTwoAndFourPointsAreAsWrittenOut) {
 }
 
 TEST(RealTransform, TheInverseTakesTheImaginaryPartsOfTheEndsAsZero) {
-  // X[0] and X[N/2] for an even N; X[0] alone for an odd one, whose last
-  // value has its imaginary part.
-  for (std::size_t n : {16, 12, 15}) {
-    fftdemo_plan* created = nullptr;
-    ASSERT_EQ(fftdemo_plan_create_real(&created, n), FFTDEMO_OK);
-    const RealPlan plan(created);
-    std::vector<Complex> spectrum = make_input(Input::Random, n / 2 + 1, 4);
-    std::vector<double> with(n), without(n);
-    ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), with.data()), FFTDEMO_OK);
-    spectrum[0].im = 0;
-    if (n % 2 == 0) spectrum[n / 2].im = 0;
-    ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), without.data()), FFTDEMO_OK);
-    std::size_t where = 0;
-    EXPECT_TRUE(same_reals(with, without, &where)) << "N " << n << ", value " << where;
-    if (n % 2 == 1) {
-        spectrum[n / 2].im += 1.0;
+    // X[0] and X[N/2] for an even N; X[0] alone for an odd one, whose last
+    // value has its imaginary part.
+    for (std::size_t n : {16, 12, 15}) {
+        fftdemo_plan* created = nullptr;
+        ASSERT_EQ(fftdemo_plan_create_real(&created, n), FFTDEMO_OK);
+        const RealPlan plan(created);
+        std::vector<Complex> spectrum = make_input(Input::Random, n / 2 + 1, 4);
+        std::vector<double> with(n), without(n);
+        ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), with.data()), FFTDEMO_OK);
+        spectrum[0].im = 0;
+        if (n % 2 == 0) spectrum[n / 2].im = 0;
         ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), without.data()), FFTDEMO_OK);
-        EXPECT_FALSE(same_reals(with, without, &where)) << "N " << n << ": the last value's imaginary part counts";
+        std::size_t where = 0;
+        EXPECT_TRUE(same_reals(with, without, &where)) << "N " << n << ", value " << where;
+        if (n % 2 == 1) {
+            spectrum[n / 2].im += 1.0;
+            ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), without.data()), FFTDEMO_OK);
+            EXPECT_FALSE(same_reals(with, without, &where)) << "N " << n << ": the last value's imaginary part counts";
+        }
     }
-  }
 }
 
 // Each refused call returns its status and touches nothing.
