@@ -12,7 +12,7 @@ rfftfreq, fftshift and ifftshift are numpy.fft's own.
 Every length from 1 to 2^30 points an axis; a longer one raises a ValueError
 that names it. Data is complex128, or float64 for rfft, rfft2 and rfftn;
 other dtypes are converted, as numpy converts them. The engine works without
-the GIL. out, as numpy 2's: the array, of the result's shape, that the result
+the GIL, but for calls of fewer than 1024 points. out, as numpy 2's: the array, of the result's shape, that the result
 is written into (cast as numpy casts it, "same_kind") and that is returned.
 
 norm: "backward" (the default) divides the inverse by the points, as the
