@@ -83,6 +83,11 @@ TEST(Fork, AChildTransformsOnThreadsOfItsOwnAndEnds) {
     std::vector<Complex> parent = input;
     ASSERT_EQ(fftdemo_transform_many(plan.get(), as_c(parent.data()), 8, n, FFTDEMO_FORWARD, 4), FFTDEMO_OK);
     ASSERT_GE(transform_threads::pool_threads(), 1u);
+    // The pool's threads done starting: a thread that is still starting may
+    // hold a lock of AddressSanitizer's allocator, which is not fork-safe
+    // as glibc's malloc is, and the child would inherit it locked (1 run in
+    // about 50 hung so).
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     std::fflush(nullptr);
     const pid_t child = fork();
