@@ -132,18 +132,27 @@ void for_each_part_in(const fftdemo_plan& plan, std::size_t count, unsigned thre
     });
 }
 
-// The complex transforms of `count` arrays of a 1-D plan, the k-th at data
-// + k * distance, on up to `threads` threads, in the call's room where they
-// need it.
-void run_arrays(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
-                unsigned threads, Room& room) {
+// The transforms of `count` arrays of a 1-D plan on up to `threads` threads:
+// `batch()`, the plan's own batch, where its arrays need no room, and
+// otherwise `one(k, room)` for each array k, each part in the call's room.
+template <class Batch, class One>
+void run_arrays(const fftdemo_plan& plan, std::size_t count, unsigned threads, Room& room, const Batch& batch,
+                const One& one) {
     if (room_of(plan) == 0) {
-        run_many(plan, data, count, distance, direction, threads);
+        batch();
         return;
     }
     for_each_part_in(plan, count, threads, room, [&](std::size_t first, std::size_t n, Complex* at) {
-        for (std::size_t k = first; k < first + n; ++k) plan.kind->transform_in(plan, data + k * distance, direction, at);
+        for (std::size_t k = first; k < first + n; ++k) one(k, at);
     });
+}
+
+// The complex transforms of `count` arrays, the k-th at data + k * distance.
+void run_complex(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+                 unsigned threads, Room& room) {
+    run_arrays(
+        plan, count, threads, room, [&] { run_many(plan, data, count, distance, direction, threads); },
+        [&](std::size_t k, Complex* at) { plan.kind->transform_in(plan, data + k * distance, direction, at); });
 }
 
 // Strips `first` to `end` of the axis through `buffer`, and the room of
@@ -175,7 +184,7 @@ void run_strips(const Axis& axis, Complex* data, std::size_t first, std::size_t 
 void run_axis(const Axis& axis, Complex* data, int direction, unsigned threads, Room& room) {
     if (axis.stride == 1) {
         // Columns of one value a row are contiguous: a batch as they are.
-        run_arrays(*axis.plan, data, axis.outer, axis.length, direction, threads, room);
+        run_complex(*axis.plan, data, axis.outer, axis.length, direction, threads, room);
         return;
     }
     const std::size_t strips = strips_of(axis), parts = parts_of(axis, threads);
@@ -202,7 +211,7 @@ bool run_grid(const fftdemo_plan& plan, Complex* data, std::size_t count, std::s
     if (!room.had()) return false;
     for (std::size_t k = 0; k < count; ++k) {
         Complex* const array = data + k * distance;
-        run_arrays(rows, array, plan.size / row, row, direction, threads, room);
+        run_complex(rows, array, plan.size / row, row, direction, threads, room);
         for (unsigned a = 0; a < columns; ++a) run_axis(axes[a], array, direction, threads, room);
     }
     return true;
@@ -223,15 +232,11 @@ bool run_real_grid_forward(const fftdemo_plan& plan, const double* in, std::size
     for (std::size_t k = 0; k < count; ++k) {
         Complex* const array = out + k * out_distance;
         const double* const from = in + k * in_distance;
-        if (room_of(reals) == 0) {
-            run_real_forward(reals, from, real_distance, array, row, rows, threads);
-        } else {
-            for_each_part_in(reals, rows, threads, room, [&](std::size_t first, std::size_t n, Complex* at) {
-                for (std::size_t r = first; r < first + n; ++r) {
-                    reals.kind->real_forward_in(reals, from + r * real_distance, array + r * row, at);
-                }
+        run_arrays(
+            reals, rows, threads, room, [&] { run_real_forward(reals, from, real_distance, array, row, rows, threads); },
+            [&](std::size_t r, Complex* at) {
+                reals.kind->real_forward_in(reals, from + r * real_distance, array + r * row, at);
             });
-        }
         for (unsigned a = 0; a < columns; ++a) run_axis(axes[a], array, FFT_FORWARD, threads, room);
     }
     return true;
@@ -251,6 +256,7 @@ bool run_real_grid_inverse(const fftdemo_plan& plan, const Complex* in, std::siz
     std::unique_ptr<Complex, decltype(&std::free)> copy(nullptr, &std::free);
     if (!in_place) copy.reset(static_cast<Complex*>(std::malloc(values * sizeof(Complex))));
     if (!room.had() || (!in_place && copy == nullptr)) return false;
+    const std::size_t real_distance = in_place ? 2 * row : last;
     for (std::size_t k = 0; k < count; ++k) {
         Complex* array = const_cast<Complex*>(in + k * in_distance);
         if (!in_place) {
@@ -259,16 +265,11 @@ bool run_real_grid_inverse(const fftdemo_plan& plan, const Complex* in, std::siz
         }
         for (unsigned a = 0; a < columns; ++a) run_axis(axes[a], array, FFT_INVERSE, threads, room);
         double* const to = out + k * out_distance;
-        const std::size_t real_distance = in_place ? 2 * row : last;
-        if (room_of(reals) == 0) {
-            run_real_inverse(reals, array, row, to, real_distance, rows, threads);
-        } else {
-            for_each_part_in(reals, rows, threads, room, [&](std::size_t first, std::size_t n, Complex* at) {
-                for (std::size_t r = first; r < first + n; ++r) {
-                    reals.kind->real_inverse_in(reals, array + r * row, to + r * real_distance, at);
-                }
+        run_arrays(
+            reals, rows, threads, room, [&] { run_real_inverse(reals, array, row, to, real_distance, rows, threads); },
+            [&](std::size_t r, Complex* at) {
+                reals.kind->real_inverse_in(reals, array + r * row, to + r * real_distance, at);
             });
-        }
     }
     return true;
 }

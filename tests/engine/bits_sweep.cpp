@@ -52,6 +52,22 @@ std::vector<double> input(std::size_t count, bool special, unsigned seed) {
     return values;
 }
 
+// A real plan's forward and inverse of `count` arrays of `points` reals and
+// `bins` complex values, on `threads`, and the line of their digests after
+// `what`.
+void print_real(fftdemo_plan* real, const std::string& what, std::size_t points, std::size_t bins, bool special,
+                unsigned seed, std::size_t count, unsigned threads) {
+    const std::vector<double> x = input(points * count, special, seed);
+    std::vector<double> spectrum(2 * bins * count), back(points * count);
+    fftdemo_real_forward_many(real, x.data(), points, reinterpret_cast<fftdemo_complex*>(spectrum.data()), bins, count,
+                              threads);
+    fftdemo_real_inverse_many(real, reinterpret_cast<const fftdemo_complex*>(spectrum.data()), bins, back.data(), points,
+                              count, threads);
+    std::printf("%s threads %u count %zu %016llx %016llx\n", what.c_str(), threads, count,
+                static_cast<unsigned long long>(digest(spectrum.data(), spectrum.size())),
+                static_cast<unsigned long long>(digest(back.data(), back.size())));
+}
+
 // The grids, complex and real, forward and back, on 1 and 4 threads, alone
 // and in a batch of two: shapes with short and long axes, and an axis of 1.
 int grids() {
@@ -83,15 +99,8 @@ int grids() {
                                 direction == FFTDEMO_FORWARD ? "forward" : "inverse", threads, count,
                                 static_cast<unsigned long long>(digest(data.data(), data.size())));
                 }
-                const std::vector<double> x = input(points * count, false, static_cast<unsigned>(points) + 1);
-                std::vector<double> spectrum(2 * bins * count), back(points * count);
-                fftdemo_real_forward_many(real, x.data(), points, reinterpret_cast<fftdemo_complex*>(spectrum.data()),
-                                          bins, count, threads);
-                fftdemo_real_inverse_many(real, reinterpret_cast<const fftdemo_complex*>(spectrum.data()), bins,
-                                          back.data(), points, count, threads);
-                std::printf("real grid %s threads %u count %zu %016llx %016llx\n", name.c_str(), threads, count,
-                            static_cast<unsigned long long>(digest(spectrum.data(), spectrum.size())),
-                            static_cast<unsigned long long>(digest(back.data(), back.size())));
+                print_real(real, "real grid " + name, points, bins, false, static_cast<unsigned>(points) + 1, count,
+                           threads);
             }
         }
         fftdemo_plan_destroy(complex);
@@ -136,15 +145,8 @@ int lengths(std::size_t most) {
                                     direction == FFTDEMO_FORWARD ? "forward" : "inverse", threads, count,
                                     static_cast<unsigned long long>(digest(data.data(), data.size())));
                     }
-                    const std::vector<double> x = input(n * count, special, static_cast<unsigned>(n) + 1);
-                    std::vector<double> spectrum(2 * bins * count), back(n * count);
-                    fftdemo_real_forward_many(real, x.data(), n, reinterpret_cast<fftdemo_complex*>(spectrum.data()),
-                                              bins, count, threads);
-                    fftdemo_real_inverse_many(real, reinterpret_cast<const fftdemo_complex*>(spectrum.data()), bins,
-                                              back.data(), n, count, threads);
-                    std::printf("real %zu %s threads %u count %zu %016llx %016llx\n", n, special ? "special" : "random",
-                                threads, count, static_cast<unsigned long long>(digest(spectrum.data(), spectrum.size())),
-                                static_cast<unsigned long long>(digest(back.data(), back.size())));
+                    print_real(real, "real " + std::to_string(n) + (special ? " special" : " random"), n, bins, special,
+                               static_cast<unsigned>(n) + 1, count, threads);
                 }
             }
         }
