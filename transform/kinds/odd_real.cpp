@@ -37,6 +37,7 @@
 
 #include "transform/cosine_sine.h"
 #include "transform/execute.h"
+#include "transform/factors.h"
 #include "transform/kinds/create.h"
 #include "transform/kind.h"
 
@@ -45,11 +46,6 @@ namespace transform_kinds {
 namespace {
 
 using transform_plan::to_line;
-
-// The largest factor p that the factored form takes: its butterfly is the
-// mixed-radix loop's largest. A smallest factor above it (N = 37 x 41, say)
-// is taken as a prime is.
-constexpr unsigned LARGEST_FACTOR = 31;
 
 // A prime N: the room of N values, then that of the complex plan of N points.
 std::size_t prime_room(const fftdemo_plan& plan) { return plan.size + plan.whole->kind->room_size(*plan.whole); }
@@ -253,7 +249,10 @@ std::size_t smallest_factor(std::size_t size) {
 
 fftdemo_plan* create_odd_real(const transform_kernels::Kernel& kernel, std::size_t size) {
     const std::size_t p = smallest_factor(size);
-    if (p == size || p > LARGEST_FACTOR) {
+    // The factored form takes the factors whose butterflies the mixed-radix
+    // loop has; a smallest factor above them (N = 37 x 41, say) is taken as a
+    // prime is.
+    if (p == size || p > transform_factors::LARGEST_RADIX) {
         fftdemo_plan* const plan = transform_plan::allocate_plan(sizeof(fftdemo_plan), size, PRIME_REAL, kernel);
         if (plan == nullptr) return nullptr;
         plan->whole = transform_plan::create(kernel, size);
