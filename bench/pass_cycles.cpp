@@ -79,9 +79,9 @@ std::string describe(const PassKind& kind, const Schedule& schedule) {
 
 // One transform as the kernel runs it, with the pass `twice`, if any, run
 // twice. `doubled` is the plan with each leaf pass doubled in turn.
-void transform_repeating(Complex* data, const fftdemo_plan& plan, const std::vector<fftdemo_plan>& doubled,
+void transform_repeating(Complex* data, const transform_plan::Plan<double>& plan, const std::vector<transform_plan::Plan<double>>& doubled,
                          const PassKind* twice) {
-    const transform_kernels::Kernel& kernel = *plan.kernel;
+    const transform_kernels::Routines<double>& kernel = plan.routines();
     const Schedule& schedule = plan.schedule;
     if (twice != nullptr && twice->where == PassKind::Split) {
         std::size_t blocks = 1;
@@ -93,7 +93,7 @@ void transform_repeating(Complex* data, const fftdemo_plan& plan, const std::vec
         }
     }
     const bool leaf = twice != nullptr && twice->where == PassKind::Leaf;
-    const fftdemo_plan& run = leaf ? doubled[twice->index] : plan;
+    const transform_plan::Plan<double>& run = leaf ? doubled[twice->index] : plan;
     run.transform(run, data, 1.0);
     if (twice != nullptr && twice->where == PassKind::Last) kernel.last_pass(plan, data, 0, 1, 1.0);
 }
@@ -102,11 +102,11 @@ void transform_repeating(Complex* data, const fftdemo_plan& plan, const std::vec
 // with each kind in turn run twice. The variants take turns, batch by batch,
 // each from the restored input, so that a slow spell of the machine falls on
 // all of them; each figure is the fastest of its batches.
-std::vector<double> seconds_per_transform(Complex* data, const std::vector<Complex>& input, const fftdemo_plan& plan,
+std::vector<double> seconds_per_transform(Complex* data, const std::vector<Complex>& input, const transform_plan::Plan<double>& plan,
                                           const std::vector<PassKind>& kinds) {
-    std::vector<fftdemo_plan> doubled;
+    std::vector<transform_plan::Plan<double>> doubled;
     for (unsigned i = 0; i < plan.schedule.leaf_count; ++i) {
-        fftdemo_plan copy = plan;
+        transform_plan::Plan<double> copy = plan;
         Schedule& schedule = copy.schedule;
         if (schedule.leaf_count < transform_plan::MAX_LEAF_PASSES) {
             std::copy_backward(schedule.leaf + i, schedule.leaf + schedule.leaf_count,
@@ -138,8 +138,8 @@ std::vector<double> seconds_per_transform(Complex* data, const std::vector<Compl
 
 bool profile(const transform_kernels::Kernel& kernel, unsigned log2_size, double ghz) {
     const std::size_t n = std::size_t{1} << log2_size;
-    const std::unique_ptr<fftdemo_plan, void (*)(fftdemo_plan*)> plan(
-        transform_plan::create(kernel, n), transform_plan::destroy);
+    const std::unique_ptr<transform_plan::Plan<double>, void (*)(transform_plan::Plan<double>*)> plan(
+        transform_plan::create<double>(kernel, n), transform_plan::destroy<double>);
     if (plan == nullptr) {
         std::fprintf(stderr, "pass_cycles: no memory for the plan of 2^%u points\n", log2_size);
         return false;

@@ -13,11 +13,12 @@
 #include "transform/plan.h"
 #include "transform/registry.h"
 
-// The two interfaces' complex values are one type in memory.
-static_assert(std::is_standard_layout_v<fftdemo_complex> && std::is_standard_layout_v<Complex>);
-static_assert(sizeof(fftdemo_complex) == sizeof(Complex) && alignof(fftdemo_complex) == alignof(Complex));
-static_assert(offsetof(fftdemo_complex, re) == offsetof(Complex, re) &&
-              offsetof(fftdemo_complex, im) == offsetof(Complex, im));
+// The interfaces' complex values are the engine's in memory.
+template <class C, class R>
+constexpr bool SAME_LAYOUT = std::is_standard_layout_v<C> && sizeof(C) == sizeof(ComplexOf<R>) &&
+                             alignof(C) == alignof(ComplexOf<R>) && offsetof(C, re) == offsetof(ComplexOf<R>, re) &&
+                             offsetof(C, im) == offsetof(ComplexOf<R>, im);
+static_assert(SAME_LAYOUT<fftdemo_complex, double> && SAME_LAYOUT<fftdemo_complex_f32, float>);
 static_assert(FFTDEMO_FORWARD == FFT_FORWARD && FFTDEMO_INVERSE == FFT_INVERSE);
 
 namespace {
@@ -25,7 +26,22 @@ namespace {
 // Whether `size` is a size of the plans: any from 1 to 2^30.
 bool is_plan_size(std::size_t size) { return size != 0 && size <= transform_plan::MAX_SIZE; }
 
+using transform_plan::Plan;
+
+// The interface's values as the engine's, of either precision.
 Complex* as_complex(fftdemo_complex* data) { return reinterpret_cast<Complex*>(data); }
+const Complex* as_complex(const fftdemo_complex* data) { return reinterpret_cast<const Complex*>(data); }
+ComplexOf<float>* as_complex(fftdemo_complex_f32* data) { return reinterpret_cast<ComplexOf<float>*>(data); }
+const ComplexOf<float>* as_complex(const fftdemo_complex_f32* data) {
+    return reinterpret_cast<const ComplexOf<float>*>(data);
+}
+
+// A plan of precision R, or null for a null plan or one of the other.
+template <class R>
+const Plan<R>* plan_of(const fftdemo_plan* plan) {
+    return plan != nullptr && plan->precision == transform_plan::PRECISION<R> ? static_cast<const Plan<R>*>(plan)
+                                                                             : nullptr;
+}
 
 // The bytes of a batch, from data to the last array's end: (count - 1) *
 // distance + size values of `value_bytes` each; 0 where they are more than
@@ -40,8 +56,9 @@ std::size_t batch_bytes(const void* data, std::size_t count, std::size_t distanc
     return reinterpret_cast<std::uintptr_t>(data) <= UINTPTR_MAX - (bytes - 1) ? bytes : 0;
 }
 
-bool addressable(const fftdemo_complex* data, std::size_t count, std::size_t distance, std::size_t size) {
-    return batch_bytes(data, count, distance, size, sizeof(fftdemo_complex)) != 0;
+template <class R>
+bool addressable(const ComplexOf<R>* data, std::size_t count, std::size_t distance, std::size_t size) {
+    return batch_bytes(data, count, distance, size, sizeof(ComplexOf<R>)) != 0;
 }
 
 // Whether a real batch's two sides are sound: neither null, distances at
@@ -65,8 +82,8 @@ bool real_sides_sound(const void* in, std::size_t in_distance, std::size_t in_si
 
 // A plan of `size` points made by `make` with the chosen kernel, and the
 // status of the attempt; *plan is null on every failure.
-int create_plan(fftdemo_plan** plan, std::size_t size,
-                fftdemo_plan* (*make)(const transform_kernels::Kernel&, std::size_t)) {
+template <class R>
+int create_plan(fftdemo_plan** plan, std::size_t size, Plan<R>* (*make)(const transform_kernels::Kernel&, std::size_t)) {
     if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
     *plan = nullptr;
     if (!is_plan_size(size)) return FFTDEMO_ERROR_SIZE;
@@ -75,6 +92,7 @@ int create_plan(fftdemo_plan** plan, std::size_t size,
 }
 
 // A plan of `rank` dims: a 1-D one for rank 1, a grid's for 2 and 3.
+template <class R>
 int create_nd(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims, bool real) {
     if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
     *plan = nullptr;
@@ -85,8 +103,8 @@ int create_nd(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims, bo
         if (!is_plan_size(dims[a]) || dims[a] > transform_plan::MAX_SIZE / size) return FFTDEMO_ERROR_SIZE;
         size *= dims[a];
     }
-    if (rank == 1) return create_plan(plan, dims[0], real ? transform_plan::create_real : transform_plan::create);
-    *plan = transform_plan::create_grid(transform_kernels::chosen_kernel(), static_cast<unsigned>(rank), dims, real);
+    if (rank == 1) return create_plan<R>(plan, dims[0], real ? transform_plan::create_real<R> : transform_plan::create<R>);
+    *plan = transform_plan::create_grid<R>(transform_kernels::chosen_kernel(), static_cast<unsigned>(rank), dims, real);
     return *plan == nullptr ? FFTDEMO_ERROR_MEMORY : FFTDEMO_OK;
 }
 
@@ -97,37 +115,110 @@ int status_of(bool done) { return done ? FFTDEMO_OK : FFTDEMO_ERROR_MEMORY; }
 #define FFTDEMO_VERSION_STRING(major, minor, patch) \
     FFTDEMO_STRING(major) "." FFTDEMO_STRING(minor) "." FFTDEMO_STRING(patch)
 
-}  // namespace
-
-int fftdemo_plan_create(fftdemo_plan** plan, std::size_t size) {
-    return create_plan(plan, size, transform_plan::create);
-}
-
-int fftdemo_plan_create_real(fftdemo_plan** plan, std::size_t size) {
-    return create_plan(plan, size, transform_plan::create_real);
-}
-
-int fftdemo_plan_create_nd(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims) {
-    return create_nd(plan, rank, dims, false);
-}
-
-int fftdemo_plan_create_nd_real(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims) {
-    return create_nd(plan, rank, dims, true);
-}
-
-void fftdemo_plan_destroy(fftdemo_plan* plan) { transform_plan::destroy(plan); }
-
-std::size_t fftdemo_plan_size(const fftdemo_plan* plan) { return plan == nullptr ? 0 : plan->size; }
-
-int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, std::size_t count,
-                           std::size_t distance, int direction, unsigned threads) {
+// The calls of each precision, on the engine's values; a plan of the other
+// precision is of the wrong kind.
+template <class R>
+int transform_many(const fftdemo_plan* handle, ComplexOf<R>* data, std::size_t count, std::size_t distance,
+                   int direction, unsigned threads) {
+    const Plan<R>* plan = plan_of<R>(handle);
     if (plan == nullptr || data == nullptr || (direction != FFTDEMO_FORWARD && direction != FFTDEMO_INVERSE) ||
         plan->kind->transform == nullptr) {
         return FFTDEMO_ERROR_ARGUMENT;
     }
     if (count == 0) return FFTDEMO_OK;
     if (distance < plan->size || !addressable(data, count, distance, plan->size)) return FFTDEMO_ERROR_ARGUMENT;
-    return status_of(plan->kind->transform(*plan, as_complex(data), count, distance, direction, threads));
+    return status_of(plan->kind->transform(*plan, data, count, distance, direction, threads));
+}
+
+template <class R>
+int real_forward_many(const fftdemo_plan* handle, const R* in, std::size_t in_distance, ComplexOf<R>* out,
+                      std::size_t out_distance, std::size_t count, unsigned threads) {
+    const Plan<R>* plan = plan_of<R>(handle);
+    if (plan == nullptr || plan->kind->real_forward == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    if (count == 0) return in == nullptr || out == nullptr ? FFTDEMO_ERROR_ARGUMENT : FFTDEMO_OK;
+    if (!real_sides_sound(in, in_distance, plan->size, sizeof(R), out, out_distance, plan->kind->complex_size(*plan),
+                          sizeof(ComplexOf<R>), count)) {
+        return FFTDEMO_ERROR_ARGUMENT;
+    }
+    return status_of(plan->kind->real_forward(*plan, in, in_distance, out, out_distance, count, threads));
+}
+
+template <class R>
+int real_inverse_many(const fftdemo_plan* handle, const ComplexOf<R>* in, std::size_t in_distance, R* out,
+                      std::size_t out_distance, std::size_t count, unsigned threads) {
+    const Plan<R>* plan = plan_of<R>(handle);
+    if (plan == nullptr || plan->kind->real_inverse == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    if (count == 0) return in == nullptr || out == nullptr ? FFTDEMO_ERROR_ARGUMENT : FFTDEMO_OK;
+    if (!real_sides_sound(in, in_distance, plan->kind->complex_size(*plan), sizeof(ComplexOf<R>), out, out_distance,
+                          plan->size, sizeof(R), count)) {
+        return FFTDEMO_ERROR_ARGUMENT;
+    }
+    return status_of(plan->kind->real_inverse(*plan, in, in_distance, out, out_distance, count, threads));
+}
+
+// One array of a real plan: its sides are the plan's sizes.
+template <class R>
+int real_forward(const fftdemo_plan* handle, const R* in, ComplexOf<R>* out) {
+    const Plan<R>* plan = plan_of<R>(handle);
+    if (plan == nullptr || plan->kind->real_forward == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    return real_forward_many(handle, in, plan->size, out, plan->kind->complex_size(*plan), 1, 1);
+}
+
+template <class R>
+int real_inverse(const fftdemo_plan* handle, const ComplexOf<R>* in, R* out) {
+    const Plan<R>* plan = plan_of<R>(handle);
+    if (plan == nullptr || plan->kind->real_inverse == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    return real_inverse_many(handle, in, plan->kind->complex_size(*plan), out, plan->size, 1, 1);
+}
+
+}  // namespace
+
+int fftdemo_plan_create(fftdemo_plan** plan, std::size_t size) {
+    return create_plan(plan, size, transform_plan::create<double>);
+}
+
+int fftdemo_plan_create_real(fftdemo_plan** plan, std::size_t size) {
+    return create_plan(plan, size, transform_plan::create_real<double>);
+}
+
+int fftdemo_plan_create_nd(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims) {
+    return create_nd<double>(plan, rank, dims, false);
+}
+
+int fftdemo_plan_create_nd_real(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims) {
+    return create_nd<double>(plan, rank, dims, true);
+}
+
+int fftdemo_plan_create_f32(fftdemo_plan** plan, std::size_t size) {
+    return create_plan(plan, size, transform_plan::create<float>);
+}
+
+int fftdemo_plan_create_real_f32(fftdemo_plan** plan, std::size_t size) {
+    return create_plan(plan, size, transform_plan::create_real<float>);
+}
+
+int fftdemo_plan_create_nd_f32(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims) {
+    return create_nd<float>(plan, rank, dims, false);
+}
+
+int fftdemo_plan_create_nd_real_f32(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims) {
+    return create_nd<float>(plan, rank, dims, true);
+}
+
+void fftdemo_plan_destroy(fftdemo_plan* plan) {
+    if (plan == nullptr) return;
+    if (plan->precision == Precision::Single) {
+        transform_plan::destroy(static_cast<Plan<float>*>(plan));
+    } else {
+        transform_plan::destroy(static_cast<Plan<double>*>(plan));
+    }
+}
+
+std::size_t fftdemo_plan_size(const fftdemo_plan* plan) { return plan == nullptr ? 0 : plan->size; }
+
+int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, std::size_t count,
+                           std::size_t distance, int direction, unsigned threads) {
+    return transform_many(plan, as_complex(data), count, distance, direction, threads);
 }
 
 int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction) {
@@ -136,36 +227,48 @@ int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direc
 
 int fftdemo_real_forward_many(const fftdemo_plan* plan, const double* in, std::size_t in_distance,
                               fftdemo_complex* out, std::size_t out_distance, std::size_t count, unsigned threads) {
-    if (plan == nullptr || plan->kind->real_forward == nullptr) return FFTDEMO_ERROR_ARGUMENT;
-    if (count == 0) return in == nullptr || out == nullptr ? FFTDEMO_ERROR_ARGUMENT : FFTDEMO_OK;
-    if (!real_sides_sound(in, in_distance, plan->size, sizeof(double), out, out_distance,
-                          plan->kind->complex_size(*plan), sizeof(fftdemo_complex), count)) {
-        return FFTDEMO_ERROR_ARGUMENT;
-    }
-    return status_of(
-        plan->kind->real_forward(*plan, in, in_distance, as_complex(out), out_distance, count, threads));
+    return real_forward_many(plan, in, in_distance, as_complex(out), out_distance, count, threads);
 }
 
 int fftdemo_real_inverse_many(const fftdemo_plan* plan, const fftdemo_complex* in, std::size_t in_distance,
                               double* out, std::size_t out_distance, std::size_t count, unsigned threads) {
-    if (plan == nullptr || plan->kind->real_inverse == nullptr) return FFTDEMO_ERROR_ARGUMENT;
-    if (count == 0) return in == nullptr || out == nullptr ? FFTDEMO_ERROR_ARGUMENT : FFTDEMO_OK;
-    if (!real_sides_sound(in, in_distance, plan->kind->complex_size(*plan), sizeof(fftdemo_complex), out,
-                          out_distance, plan->size, sizeof(double), count)) {
-        return FFTDEMO_ERROR_ARGUMENT;
-    }
-    return status_of(plan->kind->real_inverse(*plan, reinterpret_cast<const Complex*>(in), in_distance, out,
-                                              out_distance, count, threads));
+    return real_inverse_many(plan, as_complex(in), in_distance, out, out_distance, count, threads);
 }
 
 int fftdemo_real_forward(const fftdemo_plan* plan, const double* in, fftdemo_complex* out) {
-    if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
-    return fftdemo_real_forward_many(plan, in, plan->size, out, plan->kind->complex_size(*plan), 1, 1);
+    return real_forward(plan, in, as_complex(out));
 }
 
 int fftdemo_real_inverse(const fftdemo_plan* plan, const fftdemo_complex* in, double* out) {
-    if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
-    return fftdemo_real_inverse_many(plan, in, plan->kind->complex_size(*plan), out, plan->size, 1, 1);
+    return real_inverse(plan, as_complex(in), out);
+}
+
+int fftdemo_transform_many_f32(const fftdemo_plan* plan, fftdemo_complex_f32* data, std::size_t count,
+                               std::size_t distance, int direction, unsigned threads) {
+    return transform_many(plan, as_complex(data), count, distance, direction, threads);
+}
+
+int fftdemo_transform_f32(const fftdemo_plan* plan, fftdemo_complex_f32* data, int direction) {
+    return fftdemo_transform_many_f32(plan, data, 1, fftdemo_plan_size(plan), direction, 1);
+}
+
+int fftdemo_real_forward_many_f32(const fftdemo_plan* plan, const float* in, std::size_t in_distance,
+                                  fftdemo_complex_f32* out, std::size_t out_distance, std::size_t count,
+                                  unsigned threads) {
+    return real_forward_many(plan, in, in_distance, as_complex(out), out_distance, count, threads);
+}
+
+int fftdemo_real_inverse_many_f32(const fftdemo_plan* plan, const fftdemo_complex_f32* in, std::size_t in_distance,
+                                  float* out, std::size_t out_distance, std::size_t count, unsigned threads) {
+    return real_inverse_many(plan, as_complex(in), in_distance, out, out_distance, count, threads);
+}
+
+int fftdemo_real_forward_f32(const fftdemo_plan* plan, const float* in, fftdemo_complex_f32* out) {
+    return real_forward(plan, in, as_complex(out));
+}
+
+int fftdemo_real_inverse_f32(const fftdemo_plan* plan, const fftdemo_complex_f32* in, float* out) {
+    return real_inverse(plan, as_complex(in), out);
 }
 
 void fftdemo_to_polar(fftdemo_complex* data, std::size_t count) {
@@ -182,7 +285,7 @@ const char* fftdemo_status_text(int status) {
         case FFTDEMO_ERROR_MEMORY:
             return "the plan's memory could not be allocated";
         case FFTDEMO_ERROR_ARGUMENT:
-            return "a null plan or data, a plan of the other kind, a direction other than 1 or -1, or a batch whose distance is below the size, whose bytes cannot all be addressed, or whose input and output overlap";
+            return "a null plan or data, a plan of the other kind or precision, a direction other than 1 or -1, or a batch whose distance is below the size, whose bytes cannot all be addressed, or whose input and output overlap";
         default:
             return "not a status of fftdemo";
     }

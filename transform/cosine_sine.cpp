@@ -4,6 +4,9 @@
 // Knuth and Dekker (no fused multiply-add, which the build forbids).
 #include "transform/cosine_sine.h"
 
+#include <cmath>
+#include <limits>
+
 // Double-double arithmetic, and the promise, need every double operation
 // rounded once to a double: not the x87's 80-bit registers.
 #if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
@@ -162,6 +165,36 @@ bool rounds_alike(DD value, double bound, double& rounded) {
     return value.hi + (value.lo - bound) == rounded && value.hi + (value.lo + bound) == rounded;
 }
 
+// The nearest float to hi + lo, the same way. The midpoints between floats
+// are doubles, and hi's distance from one near it is exact (the two are
+// within a factor of two), so the exact value's side of each midpoint is
+// the sign of that distance plus lo, found without rounding to a double
+// first.
+bool rounds_alike(DD value, double bound, float& rounded) {
+    if (value.hi == 0) {
+        rounded = 0.0f;
+        return true;
+    }
+    constexpr float LOWEST = -std::numeric_limits<float>::infinity();
+    constexpr float HIGHEST = std::numeric_limits<float>::infinity();
+    float f = static_cast<float>(value.hi);
+    double below = 0, above = 0;
+    const auto measure = [&] {
+        below = value.hi - (static_cast<double>(f) + static_cast<double>(std::nextafter(f, LOWEST))) * 0.5;
+        above = value.hi - (static_cast<double>(f) + static_cast<double>(std::nextafter(f, HIGHEST))) * 0.5;
+    };
+    measure();
+    if (below + value.lo <= 0) {
+        f = std::nextafter(f, LOWEST);
+        measure();
+    } else if (above + value.lo >= 0) {
+        f = std::nextafter(f, HIGHEST);
+        measure();
+    }
+    rounded = f;
+    return below + (value.lo - bound) > 0 && above + (value.lo + bound) < 0;
+}
+
 // The bound of each path's error, relative to the value: the quick path's
 // below 2^-64, the accurate one's below 2^-98 (the comments in `quick`
 // give the terms), taken four times over.
@@ -206,29 +239,33 @@ Pair accurate(const Reduced& r) {
 
 double magnitude(double x) { return x < 0 ? -x : x; }
 
-// Each correctly rounded, from the reduced angle.
-Complex rounded(const Reduced& r) {
+// Each correctly rounded to R, from the reduced angle.
+template <class R>
+ComplexOf<R> rounded(const Reduced& r) {
     const Quick q = quick(r);
-    Complex result{};
+    ComplexOf<R> result{};
     if (rounds_alike(q.cos, magnitude(q.cos.hi) * QUICK_BOUND, result.re) &&
         rounds_alike(q.sin, magnitude(q.sin.hi) * QUICK_BOUND, result.im)) {
         return result;
     }
     // Near a rounding boundary: the accurate path, whose rounding is taken
-    // even where it, too, cannot be sure (the exhaustive check found none).
+    // even where it, too, cannot be sure (the exhaustive checks found none).
     const Pair p = accurate(r);
     rounds_alike(p.cos, magnitude(p.cos.hi) * ACCURATE_BOUND, result.re);
     rounds_alike(p.sin, magnitude(p.sin.hi) * ACCURATE_BOUND, result.im);
     return result;
 }
 
-double without_negative_zero(double x) { return x == 0 ? 0.0 : x; }
+template <class R>
+R without_negative_zero(R x) { return x == 0 ? R(0) : x; }
 
 }  // namespace
 
-Complex cosine_sine(double theta) { return rounded(reduce(theta)); }
+template <class R>
+ComplexOf<R> cosine_sine(double theta) { return rounded<R>(reduce(theta)); }
 
-Complex turn_cosine_sine(std::uint64_t r, std::uint64_t n) {
+template <class R>
+ComplexOf<R> turn_cosine_sine(std::uint64_t r, std::uint64_t n) {
     // r/n of a turn is quadrant q and rest/n of a quarter turn; past half of
     // it, the rest of the quarter from the other side, cosine and sine
     // exchanged.
@@ -242,7 +279,7 @@ Complex turn_cosine_sine(std::uint64_t r, std::uint64_t n) {
     const auto k = static_cast<double>(rest);
     const DD product = add(two_product(PI_HI, k), two_product(PI_LO, k));
     const DD angle = divide(product, static_cast<double>(n));
-    Complex c = rounded(reduce(DD{angle.hi / 2, angle.lo / 2}));
+    ComplexOf<R> c = rounded<R>(reduce(DD{angle.hi / 2, angle.lo / 2}));
     if (exchanged) c = {c.im, c.re};
     switch (quadrant) {
         case 1:
@@ -260,16 +297,30 @@ Complex turn_cosine_sine(std::uint64_t r, std::uint64_t n) {
     return {without_negative_zero(c.re), without_negative_zero(c.im)};
 }
 
-Complex accurate_cosine_sine(double theta) {
+template <class R>
+ComplexOf<R> accurate_cosine_sine(double theta) {
     const Pair p = accurate(reduce(theta));
-    return {p.cos.hi + p.cos.lo, p.sin.hi + p.sin.lo};
+    ComplexOf<R> result{};
+    rounds_alike(p.cos, 0.0, result.re);
+    rounds_alike(p.sin, 0.0, result.im);
+    return result;
 }
 
+template <class R>
 bool quick_path_decides(double theta) {
     const Quick q = quick(reduce(theta));
-    double c = 0, s = 0;
+    R c = 0, s = 0;
     return rounds_alike(q.cos, magnitude(q.cos.hi) * QUICK_BOUND, c) &&
            rounds_alike(q.sin, magnitude(q.sin.hi) * QUICK_BOUND, s);
 }
+
+#define FFTDEMO_TRIG(R)                                                  \
+    template ComplexOf<R> cosine_sine<R>(double);                        \
+    template ComplexOf<R> turn_cosine_sine<R>(std::uint64_t, std::uint64_t); \
+    template ComplexOf<R> accurate_cosine_sine<R>(double);               \
+    template bool quick_path_decides<R>(double);
+FFTDEMO_TRIG(double)
+FFTDEMO_TRIG(float)
+#undef FFTDEMO_TRIG
 
 }  // namespace transform_trig

@@ -18,20 +18,24 @@ namespace transform_execute {
 
 namespace {
 
-using transform_kernels::Kernel;
+using transform_plan::Plan;
 
 // Values `begin` to `end` of an inverse divided by N, in the kernel's vectors.
-void scale(const fftdemo_plan& plan, Complex* data, std::size_t begin, std::size_t end, double reciprocal) {
-    plan.kernel->scale(data + begin, end - begin, reciprocal);
+template <class R>
+void scale(const Plan<R>& plan, ComplexOf<R>* data, std::size_t begin, std::size_t end, R reciprocal) {
+    plan.routines().scale(data + begin, end - begin, reciprocal);
 }
 
-double reciprocal_of(const fftdemo_plan& plan) { return 1.0 / static_cast<double>(plan.size); }
+// 1/N, exact: the plans of this layer are of powers of two.
+template <class R>
+R reciprocal_of(const Plan<R>& plan) { return R(1) / static_cast<R>(plan.size); }
 
 // Transforms of a batch on the caller's thread.
-void run_batch(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction) {
-    plan.batch(plan, data, count, distance, static_cast<double>(direction));
+template <class R>
+void run_batch(const Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::size_t distance, int direction) {
+    plan.batch(plan, data, count, distance, static_cast<R>(direction));
     if (direction != FFT_INVERSE) return;
-    const double reciprocal = reciprocal_of(plan);
+    const R reciprocal = reciprocal_of(plan);
     for (std::size_t k = 0; k < count; ++k) scale(plan, data + k * distance, 0, plan.size, reciprocal);
 }
 
@@ -40,9 +44,10 @@ void run_batch(const fftdemo_plan& plan, Complex* data, std::size_t count, std::
 // level, until the blocks are enough to share out whole; then each block is
 // finished depth first by one thread, as in the transform alone; then the
 // last pass, in parts; then the scaling, in parts.
-void run_shared(const fftdemo_plan& plan, Complex* data, int direction, unsigned threads) {
-    const Kernel& kernel = *plan.kernel;
-    const double sine_factor = static_cast<double>(direction);
+template <class R>
+void run_shared(const Plan<R>& plan, ComplexOf<R>* data, int direction, unsigned threads) {
+    const transform_kernels::Routines<R>& kernel = plan.routines();
+    const R sine_factor = static_cast<R>(direction);
     const transform_plan::Schedule& schedule = plan.schedule;
     const std::size_t wanted = PARTS_PER_THREAD * threads;
 
@@ -67,7 +72,7 @@ void run_shared(const fftdemo_plan& plan, Complex* data, int direction, unsigned
         kernel.last_pass(plan, data, part, wanted, sine_factor);
     });
     if (direction != FFT_INVERSE) return;
-    const double reciprocal = reciprocal_of(plan);
+    const R reciprocal = reciprocal_of(plan);
     transform_threads::for_each_task(threads, wanted, [&](std::size_t part) {
         scale(plan, data, part_begin(plan.size, wanted, part), part_begin(plan.size, wanted, part + 1), reciprocal);
     });
@@ -75,12 +80,14 @@ void run_shared(const fftdemo_plan& plan, Complex* data, int direction, unsigned
 
 }  // namespace
 
-void run(const fftdemo_plan& plan, Complex* data, int direction) {
-    plan.transform(plan, data, static_cast<double>(direction));
+template <class R>
+void run(const Plan<R>& plan, ComplexOf<R>* data, int direction) {
+    plan.transform(plan, data, static_cast<R>(direction));
     if (direction == FFT_INVERSE) scale(plan, data, 0, plan.size, reciprocal_of(plan));
 }
 
-bool run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+template <class R>
+bool run_many(const Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::size_t distance, int direction,
               unsigned threads) {
     if (count == 0) return true;
     threads = threads_for(threads);
@@ -110,19 +117,22 @@ namespace {
 // the whole batch crossing memory once a step.
 constexpr std::size_t REAL_CHUNK_BYTES = std::size_t{1} << 15;
 
-std::size_t real_chunk(const fftdemo_plan& plan) {
-    return std::max<std::size_t>(1, REAL_CHUNK_BYTES / (plan.size * sizeof(double)));
+template <class R>
+std::size_t real_chunk(const Plan<R>& plan) {
+    return std::max<std::size_t>(1, REAL_CHUNK_BYTES / (plan.size * sizeof(R)));
 }
 
 // Whether the threads share each transform of a batch rather than the batch:
 // fewer transforms than threads, each large.
-bool shares_each(const fftdemo_plan& plan, std::size_t count, unsigned threads) {
+template <class R>
+bool shares_each(const Plan<R>& plan, std::size_t count, unsigned threads) {
     return threads > 1 && count < threads && plan.half->size >= SHARED_TRANSFORM_MIN_SIZE;
 }
 
 // Arrays `first` to first + n - 1 forward, on the caller's thread, or one
 // array on `threads`.
-void forward_arrays(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
+template <class R>
+void forward_arrays(const Plan<R>& plan, const R* in, std::size_t in_distance, ComplexOf<R>* out,
                     std::size_t out_distance, std::size_t first, std::size_t n, unsigned threads) {
     const std::size_t chunk = real_chunk(plan);
     for (std::size_t k = first; k < first + n; k += chunk) {
@@ -131,31 +141,32 @@ void forward_arrays(const fftdemo_plan& plan, const double* in, std::size_t in_d
         // is there already (in place), it is the complex transform's input.
         if (static_cast<const void*>(in) != out) {
             for (std::size_t a = k; a < k + arrays; ++a) {
-                std::memcpy(out + a * out_distance, in + a * in_distance, plan.size * sizeof(double));
+                std::memcpy(out + a * out_distance, in + a * in_distance, plan.size * sizeof(R));
             }
         }
         run_many(*plan.half, out + k * out_distance, arrays, out_distance, FFT_FORWARD, threads);
-        for (std::size_t a = k; a < k + arrays; ++a) plan.kernel->split_forward(plan.split, out + a * out_distance, plan.size / 2);
+        for (std::size_t a = k; a < k + arrays; ++a) plan.routines().split_forward(plan.split, out + a * out_distance, plan.size / 2);
     }
 }
 
-void inverse_arrays(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
+template <class R>
+void inverse_arrays(const Plan<R>& plan, const ComplexOf<R>* in, std::size_t in_distance, R* out,
                     std::size_t out_distance, std::size_t first, std::size_t n, unsigned threads) {
     const std::size_t chunk = real_chunk(plan), half = plan.size / 2;
     for (std::size_t k = first; k < first + n; k += chunk) {
         const std::size_t arrays = std::min(chunk, first + n - k);
         // The reals' memory holds the N/2 complex values of Z, then of z.
         for (std::size_t a = k; a < k + arrays; ++a) {
-            plan.kernel->split_inverse(plan.split, in + a * in_distance, reinterpret_cast<Complex*>(out + a * out_distance),
+            plan.routines().split_inverse(plan.split, in + a * in_distance, reinterpret_cast<ComplexOf<R>*>(out + a * out_distance),
                                        half);
         }
         if (out_distance % 2 == 0) {
-            run_many(*plan.half, reinterpret_cast<Complex*>(out + k * out_distance), arrays, out_distance / 2,
+            run_many(*plan.half, reinterpret_cast<ComplexOf<R>*>(out + k * out_distance), arrays, out_distance / 2,
                      FFT_INVERSE, threads);
         } else {
             // Arrays an odd number of reals apart are no batch of complex values.
             for (std::size_t a = k; a < k + arrays; ++a) {
-                run_many(*plan.half, reinterpret_cast<Complex*>(out + a * out_distance), 1, half, FFT_INVERSE, threads);
+                run_many(*plan.half, reinterpret_cast<ComplexOf<R>*>(out + a * out_distance), 1, half, FFT_INVERSE, threads);
             }
         }
     }
@@ -163,13 +174,14 @@ void inverse_arrays(const fftdemo_plan& plan, const Complex* in, std::size_t in_
 
 }  // namespace
 
-bool run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
+template <class R>
+bool run_real_forward(const Plan<R>& plan, const R* in, std::size_t in_distance, ComplexOf<R>* out,
                       std::size_t out_distance, std::size_t count, unsigned threads) {
     if (count == 0) return true;
     threads = threads_for(threads);
     // Any other, an array at a time in room of its own.
     if (const std::size_t room = plan.kind->room_size(plan); room != 0) {
-        return for_each_part_with_room(plan.size, count, threads, room, [&](std::size_t first, std::size_t n, Complex* at) {
+        return for_each_part_with_room<R>(plan.size, count, threads, room, [&](std::size_t first, std::size_t n, ComplexOf<R>* at) {
             for (std::size_t k = first; k < first + n; ++k) {
                 plan.kind->real_forward_in(plan, in + k * in_distance, out + k * out_distance, at);
             }
@@ -185,12 +197,13 @@ bool run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in
     return true;
 }
 
-bool run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
+template <class R>
+bool run_real_inverse(const Plan<R>& plan, const ComplexOf<R>* in, std::size_t in_distance, R* out,
                       std::size_t out_distance, std::size_t count, unsigned threads) {
     if (count == 0) return true;
     threads = threads_for(threads);
     if (const std::size_t room = plan.kind->room_size(plan); room != 0) {
-        return for_each_part_with_room(plan.size, count, threads, room, [&](std::size_t first, std::size_t n, Complex* at) {
+        return for_each_part_with_room<R>(plan.size, count, threads, room, [&](std::size_t first, std::size_t n, ComplexOf<R>* at) {
             for (std::size_t k = first; k < first + n; ++k) {
                 plan.kind->real_inverse_in(plan, in + k * in_distance, out + k * out_distance, at);
             }
@@ -205,5 +218,16 @@ bool run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t i
     });
     return true;
 }
+
+#define FFTDEMO_EXECUTE(R)                                                                                       \
+    template void run(const Plan<R>&, ComplexOf<R>*, int);                                                     \
+    template bool run_many(const Plan<R>&, ComplexOf<R>*, std::size_t, std::size_t, int, unsigned);            \
+    template bool run_real_forward(const Plan<R>&, const R*, std::size_t, ComplexOf<R>*, std::size_t, std::size_t, \
+                                   unsigned);                                                                  \
+    template bool run_real_inverse(const Plan<R>&, const ComplexOf<R>*, std::size_t, R*, std::size_t, std::size_t, \
+                                   unsigned);
+FFTDEMO_EXECUTE(double)
+FFTDEMO_EXECUTE(float)
+#undef FFTDEMO_EXECUTE
 
 }  // namespace transform_execute

@@ -8,6 +8,8 @@
 // Which thread runs which block never changes a result: every block is the
 // same operations on the same values as in the transform alone on one
 // thread, and only the order of independent blocks changes.
+//
+// Each is of both precisions, R double or float.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +22,8 @@ namespace transform_execute {
 // One transform of the plan at data, on the caller's thread: the kernel's
 // unscaled transform with the sine of every twiddle multiplied by
 // `direction`, then, for FFT_INVERSE, the division by N. Uses no heap.
-void run(const fftdemo_plan& plan, Complex* data, int direction);
+template <class R>
+void run(const transform_plan::Plan<R>& plan, ComplexOf<R>* data, int direction);
 
 // The transforms of `count` arrays, the k-th at data + k * distance
 // (distance at least N, and count * distance within a size_t), each with the
@@ -28,7 +31,8 @@ void run(const fftdemo_plan& plan, Complex* data, int direction);
 // process may run on). With threads of 1 it starts no thread. Needs no
 // memory that could fail, and returns true: it is the entry of the kind of
 // powers of two (kinds/power_of_two.cpp).
-bool run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+template <class R>
+bool run_many(const transform_plan::Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::size_t distance, int direction,
               unsigned threads);
 
 // The real-input transforms of `count` arrays of a 1-D real plan:
@@ -39,9 +43,11 @@ bool run_many(const fftdemo_plan& plan, Complex* data, std::size_t count, std::s
 // and the two sides do not overlap. A plan whose arrays need room runs each
 // part of the batch in room of its own, and returns false, with nothing
 // written, where that cannot be had; every other returns true.
-bool run_real_forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
+template <class R>
+bool run_real_forward(const transform_plan::Plan<R>& plan, const R* in, std::size_t in_distance, ComplexOf<R>* out,
                       std::size_t out_distance, std::size_t count, unsigned threads);
-bool run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
+template <class R>
+bool run_real_inverse(const transform_plan::Plan<R>& plan, const ComplexOf<R>* in, std::size_t in_distance, R* out,
                       std::size_t out_distance, std::size_t count, unsigned threads);
 
 // The transforms of `count` arrays of a grid plan (grid.cpp), each the
@@ -52,11 +58,14 @@ bool run_real_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t i
 // its row of complex values. False, with nothing touched, where the room
 // for the columns (and for the real inverse out of place, a copy of an
 // array) cannot be had.
-bool run_grid(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+template <class R>
+bool run_grid(const transform_plan::Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::size_t distance, int direction,
               unsigned threads);
-bool run_real_grid_forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
+template <class R>
+bool run_real_grid_forward(const transform_plan::Plan<R>& plan, const R* in, std::size_t in_distance, ComplexOf<R>* out,
                            std::size_t out_distance, std::size_t count, unsigned threads);
-bool run_real_grid_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
+template <class R>
+bool run_real_grid_inverse(const transform_plan::Plan<R>& plan, const ComplexOf<R>* in, std::size_t in_distance, R* out,
                            std::size_t out_distance, std::size_t count, unsigned threads);
 
 // One transform is shared among threads from this size up. Below, it fits

@@ -33,7 +33,7 @@ Complex* fft_init_plan(FftPlan* plan, std::uint16_t size, std::int16_t log2_size
     const transform_kernels::Kernel& kernel = transform_kernels::chosen_kernel();
     // The table starts the memory, so that the caller releases all of it by
     // releasing the table.
-    plan->twiddles = static_cast<Complex*>(std::malloc(transform_plan::memory_bytes(kernel, size)));
+    plan->twiddles = static_cast<Complex*>(std::malloc(transform_plan::memory_bytes<double>(kernel, size)));
     if (plan->twiddles == nullptr) return nullptr;
     plan->size = size;
     plan->log2_size = log2_size;

@@ -31,6 +31,8 @@ namespace transform_execute {
 
 namespace {
 
+using transform_plan::Plan;
+
 // Columns side by side in a strip: 16 values, four cache lines of a row.
 constexpr std::size_t STRIP = 16;
 // A strip's columns lie this many values further apart in its buffer than
@@ -38,21 +40,23 @@ constexpr std::size_t STRIP = 16;
 // fall into one set of the level-1 cache where a column's bytes are a
 // multiple of 4 KiB.
 constexpr std::size_t COLUMN_PADDING = 8;
-// A strip's buffer is on the stack up to this many values (2 KiB), and of
+// A strip's buffer is on the stack up to this many values (2 KiB of doubles), and of
 // the heap above, so that a call needs no more than a few KiB of its
 // caller's stack, which may be a small thread's.
 constexpr std::size_t STACK_VALUES = 128;
 
 // One axis of an array: `outer` blocks, each `length` rows of `stride`
 // values; the axis runs down a block's rows.
+template <class R>
 struct Axis {
-    const fftdemo_plan* plan;
+    const Plan<R>* plan;
     std::size_t outer, length, stride;
 };
 
 // The axes of one array of a grid plan, from the last but one to the first,
 // on a complex side whose rows hold `row` values.
-unsigned column_axes(const fftdemo_plan& plan, std::size_t row, Axis* axes) {
+template <class R>
+unsigned column_axes(const Plan<R>& plan, std::size_t row, Axis<R>* axes) {
     unsigned count = 0;
     std::size_t stride = row;
     std::size_t outer = plan.size / plan.dims[plan.rank - 1];
@@ -65,12 +69,16 @@ unsigned column_axes(const fftdemo_plan& plan, std::size_t row, Axis* axes) {
 }
 
 // The strips of an axis, and the room each part of its pass needs.
-std::size_t strips_of(const Axis& axis) { return axis.outer * ((axis.stride + STRIP - 1) / STRIP); }
-std::size_t column_distance(const Axis& axis) { return axis.length + COLUMN_PADDING; }
-std::size_t strip_values(const Axis& axis) { return std::min(STRIP, axis.stride) * column_distance(axis); }
+template <class R>
+std::size_t strips_of(const Axis<R>& axis) { return axis.outer * ((axis.stride + STRIP - 1) / STRIP); }
+template <class R>
+std::size_t column_distance(const Axis<R>& axis) { return axis.length + COLUMN_PADDING; }
+template <class R>
+std::size_t strip_values(const Axis<R>& axis) { return std::min(STRIP, axis.stride) * column_distance(axis); }
 
 // The parts that a column pass is cut into on `threads` threads.
-std::size_t parts_of(const Axis& axis, unsigned threads) {
+template <class R>
+std::size_t parts_of(const Axis<R>& axis, unsigned threads) {
     const std::size_t strips = strips_of(axis);
     const bool worth_sharing = axis.outer * axis.stride * work_of(axis.length) >= SHARED_BATCH_MIN_WORK;
     return threads > 1 && worth_sharing ? std::min<std::size_t>(strips, PARTS_PER_THREAD * threads) : 1;
@@ -78,21 +86,24 @@ std::size_t parts_of(const Axis& axis, unsigned threads) {
 
 // The parts of a batch of `count` contiguous arrays of a 1-D plan that
 // needs room: one a thread at most, as for_each_part_with_room cuts them.
-std::size_t batch_parts(const fftdemo_plan& plan, std::size_t count, unsigned threads) {
+template <class R>
+std::size_t batch_parts(const Plan<R>& plan, std::size_t count, unsigned threads) {
     const bool worth_sharing = count * work_of(plan.size) >= SHARED_BATCH_MIN_WORK;
     return threads > 1 && count > 1 && worth_sharing ? std::min<std::size_t>(count, threads) : 1;
 }
 
-std::size_t room_of(const fftdemo_plan& plan) { return plan.kind->room_size(plan); }
+template <class R>
+std::size_t room_of(const Plan<R>& plan) { return plan.kind->room_size(plan); }
 
 // The room for the passes of a call, had before any is run: for each part
 // of the widest pass, a strip's buffer and the room of its column
 // transforms, or the room of the row transforms of a length that needs it;
 // on the stack where one small one does. Nothing is touched before it is
 // had.
+template <class R>
 class Room {
 public:
-    Room(const fftdemo_plan& rows, std::size_t row_count, const Axis* axes, unsigned count, unsigned threads) {
+    Room(const Plan<R>& rows, std::size_t row_count, const Axis<R>* axes, unsigned count, unsigned threads) {
         if (room_of(rows) != 0) need(batch_parts(rows, row_count, threads), room_of(rows));
         for (unsigned a = 0; a < count; ++a) {
             if (axes[a].stride == 1) {
@@ -102,10 +113,10 @@ public:
                 need(parts_of(axes[a], threads), strip_values(axes[a]) + room_of(*axes[a].plan));
             }
         }
-        if (parts_ * per_part_ > STACK_VALUES) heap_.reset(static_cast<Complex*>(std::malloc(parts_ * per_part_ * sizeof(Complex))));
+        if (parts_ * per_part_ > STACK_VALUES) heap_.reset(static_cast<ComplexOf<R>*>(std::malloc(parts_ * per_part_ * sizeof(ComplexOf<R>))));
     }
     bool had() const { return parts_ * per_part_ <= STACK_VALUES || heap_ != nullptr; }
-    Complex* part(std::size_t p) { return (heap_ ? heap_.get() : stack_) + p * per_part_; }
+    ComplexOf<R>* part(std::size_t p) { return (heap_ ? heap_.get() : stack_) + p * per_part_; }
 
 private:
     void need(std::size_t parts, std::size_t values) {
@@ -113,14 +124,14 @@ private:
         per_part_ = std::max(per_part_, values);
     }
     std::size_t parts_ = 1, per_part_ = 0;
-    std::unique_ptr<Complex, decltype(&std::free)> heap_{nullptr, &std::free};
-    Complex stack_[STACK_VALUES];
+    std::unique_ptr<ComplexOf<R>, decltype(&std::free)> heap_{nullptr, &std::free};
+    ComplexOf<R> stack_[STACK_VALUES];
 };
 
 // f(first, n, room) for the arrays `first` to first + n - 1 of a batch of
 // `count` of a 1-D plan that needs room, each part on one thread in its room.
-template <class F>
-void for_each_part_in(const fftdemo_plan& plan, std::size_t count, unsigned threads, Room& room, const F& f) {
+template <class R, class F>
+void for_each_part_in(const Plan<R>& plan, std::size_t count, unsigned threads, Room<R>& room, const F& f) {
     const std::size_t parts = batch_parts(plan, count, threads);
     if (parts == 1) {
         f(0, count, room.part(0));
@@ -135,37 +146,39 @@ void for_each_part_in(const fftdemo_plan& plan, std::size_t count, unsigned thre
 // The transforms of `count` arrays of a 1-D plan on up to `threads` threads:
 // `batch()`, the plan's own batch, where its arrays need no room, and
 // otherwise `one(k, room)` for each array k, each part in the call's room.
-template <class Batch, class One>
-void run_arrays(const fftdemo_plan& plan, std::size_t count, unsigned threads, Room& room, const Batch& batch,
+template <class R, class Batch, class One>
+void run_arrays(const Plan<R>& plan, std::size_t count, unsigned threads, Room<R>& room, const Batch& batch,
                 const One& one) {
     if (room_of(plan) == 0) {
         batch();
         return;
     }
-    for_each_part_in(plan, count, threads, room, [&](std::size_t first, std::size_t n, Complex* at) {
+    for_each_part_in(plan, count, threads, room, [&](std::size_t first, std::size_t n, ComplexOf<R>* at) {
         for (std::size_t k = first; k < first + n; ++k) one(k, at);
     });
 }
 
 // The complex transforms of `count` arrays, the k-th at data + k * distance.
-void run_complex(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
-                 unsigned threads, Room& room) {
+template <class R>
+void run_complex(const Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::size_t distance, int direction,
+                 unsigned threads, Room<R>& room) {
     run_arrays(
         plan, count, threads, room, [&] { run_many(plan, data, count, distance, direction, threads); },
-        [&](std::size_t k, Complex* at) { plan.kind->transform_in(plan, data + k * distance, direction, at); });
+        [&](std::size_t k, ComplexOf<R>* at) { plan.kind->transform_in(plan, data + k * distance, direction, at); });
 }
 
 // Strips `first` to `end` of the axis through `buffer`, and the room of
 // their transforms after it.
-void run_strips(const Axis& axis, Complex* data, std::size_t first, std::size_t end, Complex* buffer, int direction) {
+template <class R>
+void run_strips(const Axis<R>& axis, ComplexOf<R>* data, std::size_t first, std::size_t end, ComplexOf<R>* buffer, int direction) {
     const std::size_t per_block = (axis.stride + STRIP - 1) / STRIP;
-    Complex* const room = buffer + strip_values(axis);
+    ComplexOf<R>* const room = buffer + strip_values(axis);
     for (std::size_t s = first; s < end; ++s) {
-        Complex* const block = data + s / per_block * axis.length * axis.stride;
+        ComplexOf<R>* const block = data + s / per_block * axis.length * axis.stride;
         const std::size_t column = s % per_block * STRIP;
         const std::size_t width = std::min(STRIP, axis.stride - column), distance = column_distance(axis);
         for (std::size_t j = 0; j < axis.length; ++j) {
-            const Complex* row = block + j * axis.stride + column;
+            const ComplexOf<R>* row = block + j * axis.stride + column;
             for (std::size_t c = 0; c < width; ++c) buffer[c * distance + j] = row[c];
         }
         if (room_of(*axis.plan) == 0) {
@@ -174,14 +187,15 @@ void run_strips(const Axis& axis, Complex* data, std::size_t first, std::size_t 
             for (std::size_t c = 0; c < width; ++c) axis.plan->kind->transform_in(*axis.plan, buffer + c * distance, direction, room);
         }
         for (std::size_t j = 0; j < axis.length; ++j) {
-            Complex* row = block + j * axis.stride + column;
+            ComplexOf<R>* row = block + j * axis.stride + column;
             for (std::size_t c = 0; c < width; ++c) row[c] = buffer[c * distance + j];
         }
     }
 }
 
 // One column pass, its strips among the threads.
-void run_axis(const Axis& axis, Complex* data, int direction, unsigned threads, Room& room) {
+template <class R>
+void run_axis(const Axis<R>& axis, ComplexOf<R>* data, int direction, unsigned threads, Room<R>& room) {
     if (axis.stride == 1) {
         // Columns of one value a row are contiguous: a batch as they are.
         run_complex(*axis.plan, data, axis.outer, axis.length, direction, threads, room);
@@ -200,41 +214,43 @@ void run_axis(const Axis& axis, Complex* data, int direction, unsigned threads, 
 
 }  // namespace
 
-bool run_grid(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+template <class R>
+bool run_grid(const Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::size_t distance, int direction,
               unsigned threads) {
     threads = threads_for(threads);
-    Axis axes[2];
+    Axis<R> axes[2];
     const std::size_t row = plan.dims[plan.rank - 1];
     const unsigned columns = column_axes(plan, row, axes);
-    const fftdemo_plan& rows = *plan.axes[plan.rank - 1];
-    Room room(rows, plan.size / row, axes, columns, threads);
+    const Plan<R>& rows = *plan.axes[plan.rank - 1];
+    Room<R> room(rows, plan.size / row, axes, columns, threads);
     if (!room.had()) return false;
     for (std::size_t k = 0; k < count; ++k) {
-        Complex* const array = data + k * distance;
+        ComplexOf<R>* const array = data + k * distance;
         run_complex(rows, array, plan.size / row, row, direction, threads, room);
         for (unsigned a = 0; a < columns; ++a) run_axis(axes[a], array, direction, threads, room);
     }
     return true;
 }
 
-bool run_real_grid_forward(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
+template <class R>
+bool run_real_grid_forward(const Plan<R>& plan, const R* in, std::size_t in_distance, ComplexOf<R>* out,
                            std::size_t out_distance, std::size_t count, unsigned threads) {
     threads = threads_for(threads);
     const std::size_t last = plan.dims[plan.rank - 1], row = last / 2 + 1, rows = plan.size / last;
     // In place, each row of reals sits in its row of complex values.
     const bool in_place = static_cast<const void*>(in) == out;
-    Axis axes[2];
+    Axis<R> axes[2];
     const unsigned columns = column_axes(plan, row, axes);
-    const fftdemo_plan& reals = *plan.axes[plan.rank - 1];
-    Room room(reals, rows, axes, columns, threads);
+    const Plan<R>& reals = *plan.axes[plan.rank - 1];
+    Room<R> room(reals, rows, axes, columns, threads);
     if (!room.had()) return false;
     const std::size_t real_distance = in_place ? 2 * row : last;
     for (std::size_t k = 0; k < count; ++k) {
-        Complex* const array = out + k * out_distance;
-        const double* const from = in + k * in_distance;
+        ComplexOf<R>* const array = out + k * out_distance;
+        const R* const from = in + k * in_distance;
         run_arrays(
             reals, rows, threads, room, [&] { run_real_forward(reals, from, real_distance, array, row, rows, threads); },
-            [&](std::size_t r, Complex* at) {
+            [&](std::size_t r, ComplexOf<R>* at) {
                 reals.kind->real_forward_in(reals, from + r * real_distance, array + r * row, at);
             });
         for (unsigned a = 0; a < columns; ++a) run_axis(axes[a], array, FFT_FORWARD, threads, room);
@@ -242,36 +258,47 @@ bool run_real_grid_forward(const fftdemo_plan& plan, const double* in, std::size
     return true;
 }
 
-bool run_real_grid_inverse(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
+template <class R>
+bool run_real_grid_inverse(const Plan<R>& plan, const ComplexOf<R>* in, std::size_t in_distance, R* out,
                            std::size_t out_distance, std::size_t count, unsigned threads) {
     threads = threads_for(threads);
     const std::size_t last = plan.dims[plan.rank - 1], row = last / 2 + 1, rows = plan.size / last;
     const std::size_t values = rows * row;
     const bool in_place = static_cast<const void*>(in) == out;
-    Axis axes[2];
+    Axis<R> axes[2];
     const unsigned columns = column_axes(plan, row, axes);
-    const fftdemo_plan& reals = *plan.axes[plan.rank - 1];
-    Room room(reals, rows, axes, columns, threads);
+    const Plan<R>& reals = *plan.axes[plan.rank - 1];
+    Room<R> room(reals, rows, axes, columns, threads);
     // Out of place, the columns run on a copy: `in` is never written.
-    std::unique_ptr<Complex, decltype(&std::free)> copy(nullptr, &std::free);
-    if (!in_place) copy.reset(static_cast<Complex*>(std::malloc(values * sizeof(Complex))));
+    std::unique_ptr<ComplexOf<R>, decltype(&std::free)> copy(nullptr, &std::free);
+    if (!in_place) copy.reset(static_cast<ComplexOf<R>*>(std::malloc(values * sizeof(ComplexOf<R>))));
     if (!room.had() || (!in_place && copy == nullptr)) return false;
     const std::size_t real_distance = in_place ? 2 * row : last;
     for (std::size_t k = 0; k < count; ++k) {
-        Complex* array = const_cast<Complex*>(in + k * in_distance);
+        ComplexOf<R>* array = const_cast<ComplexOf<R>*>(in + k * in_distance);
         if (!in_place) {
-            std::memcpy(copy.get(), array, values * sizeof(Complex));
+            std::memcpy(copy.get(), array, values * sizeof(ComplexOf<R>));
             array = copy.get();
         }
         for (unsigned a = 0; a < columns; ++a) run_axis(axes[a], array, FFT_INVERSE, threads, room);
-        double* const to = out + k * out_distance;
+        R* const to = out + k * out_distance;
         run_arrays(
             reals, rows, threads, room, [&] { run_real_inverse(reals, array, row, to, real_distance, rows, threads); },
-            [&](std::size_t r, Complex* at) {
+            [&](std::size_t r, ComplexOf<R>* at) {
                 reals.kind->real_inverse_in(reals, array + r * row, to + r * real_distance, at);
             });
     }
     return true;
 }
+
+#define FFTDEMO_GRID(R)                                                                                    \
+    template bool run_grid(const Plan<R>&, ComplexOf<R>*, std::size_t, std::size_t, int, unsigned);          \
+    template bool run_real_grid_forward(const Plan<R>&, const R*, std::size_t, ComplexOf<R>*, std::size_t,    \
+                                        std::size_t, unsigned);                                               \
+    template bool run_real_grid_inverse(const Plan<R>&, const ComplexOf<R>*, std::size_t, R*, std::size_t,    \
+                                        std::size_t, unsigned);
+FFTDEMO_GRID(double)
+FFTDEMO_GRID(float)
+#undef FFTDEMO_GRID
 
 }  // namespace transform_execute

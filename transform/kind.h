@@ -19,49 +19,54 @@
 
 namespace transform_kinds {
 
-// Every entry a kind lacks is null.
+// Every entry a kind lacks is null. A kind has its entries of each
+// precision, R double or float, from the same code.
+template <class R>
 struct Kind {
+    using Plan = transform_plan::Plan<R>;
+    using Value = ComplexOf<R>;
     // The complex transforms of `count` arrays in place, the k-th at data +
     // k * distance, on up to `threads` threads (0: one per processor).
-    bool (*transform)(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+    bool (*transform)(const Plan& plan, Value* data, std::size_t count, std::size_t distance, int direction,
                       unsigned threads) = nullptr;
     // The real-input transforms: forward, `size` reals at in + k *
     // in_distance to complex_size values at out + k * out_distance; inverse,
     // the other way, divided by N.
-    bool (*real_forward)(const fftdemo_plan& plan, const double* in, std::size_t in_distance, Complex* out,
+    bool (*real_forward)(const Plan& plan, const R* in, std::size_t in_distance, Value* out,
                          std::size_t out_distance, std::size_t count, unsigned threads) = nullptr;
-    bool (*real_inverse)(const fftdemo_plan& plan, const Complex* in, std::size_t in_distance, double* out,
+    bool (*real_inverse)(const Plan& plan, const Value* in, std::size_t in_distance, R* out,
                          std::size_t out_distance, std::size_t count, unsigned threads) = nullptr;
     // The complex values of one array: `size` for a complex kind, and for a
     // real one those of its complex side.
-    std::size_t (*complex_size)(const fftdemo_plan& plan) = nullptr;
+    std::size_t (*complex_size)(const Plan& plan) = nullptr;
 
     // The room, in complex values, that one array's transform needs on one
     // thread, with that of the plans it runs: 0 where it needs none. A
     // plan that runs others gets their room before it touches the data,
     // so that a call fails, where it fails, with the data untouched.
-    std::size_t (*room_size)(const fftdemo_plan& plan) = nullptr;
+    std::size_t (*room_size)(const Plan& plan) = nullptr;
     // One array's transform on the caller's thread, in the room given of
     // room_size values: the bits of the entries above, with no memory of its
     // own, so that it cannot fail. A complex kind has the first, a 1-D real
     // one the other two.
-    void (*transform_in)(const fftdemo_plan& plan, Complex* data, int direction, Complex* room) = nullptr;
-    void (*real_forward_in)(const fftdemo_plan& plan, const double* in, Complex* out, Complex* room) = nullptr;
-    void (*real_inverse_in)(const fftdemo_plan& plan, const Complex* in, double* out, Complex* room) = nullptr;
+    void (*transform_in)(const Plan& plan, Value* data, int direction, Value* room) = nullptr;
+    void (*real_forward_in)(const Plan& plan, const R* in, Value* out, Value* room) = nullptr;
+    void (*real_inverse_in)(const Plan& plan, const Value* in, R* out, Value* room) = nullptr;
 };
 
 // The complex values of a 1-D real plan's array: N/2 + 1, N/2 rounded down.
-inline std::size_t half_spectrum_size(const fftdemo_plan& plan) { return plan.size / 2 + 1; }
+template <class R>
+std::size_t half_spectrum_size(const transform_plan::Plan<R>& plan) { return plan.size / 2 + 1; }
 
-// The kinds, each defined in the file of its name.
-extern const Kind POWER_OF_TWO;  // complex, 1-D, of 2^k points: passes of radix-2 stages
-extern const Kind MIXED_RADIX;   // complex, 1-D, of a size whose prime factors are radices: a stage a factor
-extern const Kind RADER;         // complex, 1-D, of a prime p whose p - 1 is one of those: a cyclic convolution
-extern const Kind BLUESTEIN;     // complex, 1-D, of any other size: the chirp transform over a power of two
-extern const Kind REAL;          // real input, 1-D, of an even size: a complex transform of half the size, and the split step
-extern const Kind PRIME_REAL;    // real input, 1-D, of a prime size or one: the complex transform of the reals
-extern const Kind ODD_REAL;      // real input, 1-D, of any other odd size: its sequences of a factor's stride, combined
-extern const Kind GRID;          // complex, 2-D or 3-D: the 1-D transform along each axis
-extern const Kind REAL_GRID;     // real input, 2-D or 3-D: the real one along the last axis, complex ones along the others
+// The kinds, each defined in the file of its name, whose plans alone take it:
+//   POWER_OF_TWO  complex, 1-D, of 2^k points: passes of radix-2 stages
+//   MIXED_RADIX   complex, 1-D, of a size whose prime factors are radices: a stage a factor
+//   RADER         complex, 1-D, of a prime p whose p - 1 is one of those: a cyclic convolution
+//   BLUESTEIN     complex, 1-D, of any other size: the chirp transform over a power of two
+//   REAL          real input, 1-D, of an even size: a complex transform of half the size, and the split step
+//   PRIME_REAL    real input, 1-D, of a prime size or one: the complex transform of the reals
+//   ODD_REAL      real input, 1-D, of any other odd size: its sequences of a factor's stride, combined
+//   GRID          complex, 2-D or 3-D: the 1-D transform along each axis
+//   REAL_GRID     real input, 2-D or 3-D: the real one along the last axis, complex ones along the others
 
 }  // namespace transform_kinds

@@ -4,6 +4,11 @@
 // it out as `fftdemo_plan`, and the 16-bit interface keeps it in the memory
 // of the twiddle table that its caller owns, after the table's entries.
 //
+// A plan is of one precision: `Plan<R>`, of the real type R (double or
+// float), its values, twiddles and code all of R. `fftdemo_plan` is what
+// every plan begins with, which says the precision, so that the C interface
+// can refuse a plan given to the calls of the other.
+//
 // A plan of a power of two holds it all in one allocation of the heap, in
 // this order:
 //   the twiddle table     N/2 entries (one for one point), at the start
@@ -19,27 +24,46 @@
 
 namespace transform_kernels {
 struct Kernel;
-}
+template <class R>
+struct Routines;
+}  // namespace transform_kernels
 namespace transform_kinds {
+template <class R>
 struct Kind;
 }
 
-struct fftdemo_plan;
+// What every plan begins with.
+enum class Precision : unsigned char { Double, Single };
+struct fftdemo_plan {
+    Precision precision;
+    std::size_t size;  // N: of a grid, the number of its points
+    void* memory;      // the allocation that holds it, released with it
+};
 
 namespace transform_plan {
 
 // The kernel's code for a plan of a power of two (kernel.h): one transform,
 // unscaled, the sine of every twiddle multiplied by sine_factor; and `count`
 // of them, the k-th at data + k * distance.
-using Transform = void (*)(const fftdemo_plan& plan, Complex* data, double sine_factor);
-using Batch = void (*)(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance,
-                       double sine_factor);
+template <class R>
+struct Plan;
+template <class R>
+using Transform = void (*)(const Plan<R>& plan, ComplexOf<R>* data, R sine_factor);
+template <class R>
+using Batch = void (*)(const Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::size_t distance,
+                       R sine_factor);
+
+// The precision of the real type R.
+template <class R>
+constexpr Precision PRECISION = sizeof(R) == sizeof(double) ? Precision::Double : Precision::Single;
 
 // One stage of a mixed-radix plan (kinds/mixed_radix.cpp): of the
 // sub-transforms of `length` points, `stride` of them side by side, the
 // butterflies of `radix` points, from one array to the other.
+template <class R>
 struct FactorStage;
-using StageCode = void (*)(const FactorStage& stage, const Complex* from, Complex* to, double sine_factor);
+template <class R>
+using StageCode = void (*)(const FactorStage<R>& stage, const ComplexOf<R>* from, ComplexOf<R>* to, R sine_factor);
 // The lanes of a kernel that run a stage (kernels/factor_stage.h): its
 // widest or its narrower ones, with neighbouring q in the lanes, or, on the
 // first stage, neighbouring j; or none, one value at a time.
@@ -48,6 +72,7 @@ enum class StageLanes : unsigned char { None, Wide, Narrow, WideAlongJ, NarrowAl
 // or the lanes' own (OWN_IN, OWN_OUT), between two stages of the same
 // lanes along q.
 constexpr unsigned CALLERS_LAYOUT = 0, OWN_IN = 1, OWN_OUT = 2;
+template <class R>
 struct FactorStage {
     unsigned radix;
     // The stages that its code runs in one pass: 1, or 2 where this stage
@@ -57,81 +82,83 @@ struct FactorStage {
     std::size_t length, stride;
     // (radix - 1) twiddles for each j below m = length / radix: entry
     // (t - 1) * m + j is the cosine and sine of j·t/length of a turn.
-    const Complex* twiddles;
+    const ComplexOf<R>* twiddles;
     // The radix's roots: entry k is the cosine and sine of k/radix of a turn.
-    const Complex* roots;
-    StageCode code;  // the kernel's code for the radix, or the two (kernel.h)
+    const ComplexOf<R>* roots;
+    StageCode<R> code;  // the kernel's code for the radix, or the two (kernel.h)
 };
 
 // The largest transform, 2^30 points.
 constexpr std::size_t MAX_SIZE = std::size_t{1} << 30;
 
-}  // namespace transform_plan
-
-struct fftdemo_plan {
-    std::size_t size;                         // N: of a grid, the number of its points
-    const transform_kinds::Kind* kind;        // what it runs: its kind's entries (kind.h)
+template <class R>
+struct Plan : fftdemo_plan {
+    using Value = ComplexOf<R>;
+    const transform_kinds::Kind<R>* kind;     // what it runs: its kind's entries (kind.h)
     const transform_kernels::Kernel* kernel;  // the kernel chosen for it
-    void* memory;                             // the allocation that holds it, released with it
 
     // A complex plan of a power of two: the kernel's code for its size, the
     // twiddle table (twiddle_table.h), the kernel's own bytes, and its passes.
-    transform_plan::Transform transform;
-    transform_plan::Batch batch;
-    const Complex* table;
+    Transform<R> transform;
+    Batch<R> batch;
+    const Value* table;
     const void* extra;
-    transform_plan::Schedule schedule;
+    Schedule schedule;
 
     // A real plan of an even N: the complex plan of N/2 points that it runs,
     // and the split step's twiddles W[0] to W[N/2 - 1]
     // (kernels/split_lanes.h).
-    const fftdemo_plan* half;
-    const Complex* split;
+    const Plan* half;
+    const Value* split;
     // A real plan of a prime N or of one point: the complex plan of N points
     // that it runs.
-    const fftdemo_plan* whole;
+    const Plan* whole;
     // A real plan of any other odd N = p m, p its smallest prime factor
     // (kinds/odd_real.cpp): the complex plan of m points that transforms its
     // sequences x[p j + r] two at a time, the real plan of m points of
     // x[p j], and the twiddles of the step that combines them, entry
     // (r - 1) m + k for r / N of a turn, and its butterfly's p roots.
     unsigned factor;
-    const fftdemo_plan* pair_plan;
-    const fftdemo_plan* first_plan;
-    const Complex* factor_twiddles;
-    const Complex* factor_roots;
+    const Plan* pair_plan;
+    const Plan* first_plan;
+    const Value* factor_twiddles;
+    const Value* factor_roots;
 
     // A mixed-radix plan: its stages, in the order they run.
     unsigned stage_count;
-    const transform_plan::FactorStage* stages;
+    const FactorStage<R>* stages;
 
     // A chirp plan of N points: the complex plan of the padded size M, a
     // power of two of at least 2N - 1, the chirp's N values, and the
     // spectrum of its filter, M values.
-    const fftdemo_plan* padded;
-    const Complex* chirp;
-    const Complex* spectrum;
+    const Plan* padded;
+    const Value* chirp;
+    const Value* spectrum;
 
     // A grid plan of rank 2 or 3: its dims, row-major, the last varying
     // fastest, and the 1-D plan of each axis (for the last axis of a grid
     // with real input, a real plan).
     unsigned rank;
     std::size_t dims[3];
-    const fftdemo_plan* axes[3];
-};
+    const Plan* axes[3];
 
-namespace transform_plan {
+    // The kernel's code of this precision.
+    const transform_kernels::Routines<R>& routines() const;
+};
 
 // The block's parts start on cache lines of their own.
 constexpr std::size_t LINE = 64;
 constexpr std::size_t to_line(std::size_t bytes) { return (bytes + LINE - 1) / LINE * LINE; }
 
 // Where the plan of a power of two `size` starts, from its table's start.
-constexpr std::size_t plan_offset(std::size_t size) { return to_line((size == 1 ? 1 : size / 2) * sizeof(Complex)); }
+template <class R>
+constexpr std::size_t plan_offset(std::size_t size) {
+    return to_line((size == 1 ? 1 : size / 2) * sizeof(ComplexOf<R>));
+}
 
 // The plan that the 16-bit interface built after the table of `size` points.
-inline const fftdemo_plan& plan_after(const Complex* table, std::size_t size) {
-    return *reinterpret_cast<const fftdemo_plan*>(reinterpret_cast<const unsigned char*>(table) + plan_offset(size));
+inline const Plan<double>& plan_after(const Complex* table, std::size_t size) {
+    return *reinterpret_cast<const Plan<double>*>(reinterpret_cast<const unsigned char*>(table) + plan_offset<double>(size));
 }
 
 }  // namespace transform_plan

@@ -70,18 +70,18 @@ constexpr std::size_t STACK_ROOM = 128;
 // the heap otherwise, and the parts are one a thread at most, so that the
 // room is `room` values a thread. False, with nothing done, where the room
 // cannot be had.
-template <class F>
+template <class R, class F>
 bool for_each_part_with_room(std::size_t size, std::size_t count, unsigned threads, std::size_t room, const F& f) {
     const bool worth_sharing = count * work_of(size) >= SHARED_BATCH_MIN_WORK;
     const std::size_t parts = threads > 1 && count > 1 && worth_sharing ? std::min<std::size_t>(count, threads) : 1;
     if (parts == 1 && room <= STACK_ROOM) {
-        Complex on_stack[STACK_ROOM];
+        ComplexOf<R> on_stack[STACK_ROOM];
         f(0, count, on_stack);
         return true;
     }
-    if (room > PTRDIFF_MAX / sizeof(Complex) / parts) return false;
-    const std::unique_ptr<Complex, decltype(&std::free)> rooms(
-        static_cast<Complex*>(std::malloc(parts * room * sizeof(Complex))), &std::free);
+    if (room > PTRDIFF_MAX / sizeof(ComplexOf<R>) / parts) return false;
+    const std::unique_ptr<ComplexOf<R>, decltype(&std::free)> rooms(
+        static_cast<ComplexOf<R>*>(std::malloc(parts * room * sizeof(ComplexOf<R>))), &std::free);
     if (rooms == nullptr) return false;
     if (parts == 1) {
         f(0, count, rooms.get());

@@ -16,11 +16,14 @@ constexpr std::size_t entry_count(std::size_t size) { return size == 1 ? 1 : siz
 // The cosine and sine of 2*pi*r/N, N = `size` a power of two, the angle
 // computed as (r * 2*pi) / N in doubles, each correctly rounded: every
 // twiddle of the powers of two is one of these, and entry r of N points is
-// entry 2r of 2N.
-Complex twiddle(std::size_t r, std::size_t size);
+// entry 2r of 2N. As floats, the float nearest to the exact cosine and sine
+// of the same double angle.
+template <class R = double>
+ComplexOf<R> twiddle(std::size_t r, std::size_t size);
 
 // Fills the table: entry g holds twiddle(r), where r is g with its lowest
 // log2 N - 1 bits reversed.
-void fill_table(Complex* table, std::size_t size);
+template <class R>
+void fill_table(ComplexOf<R>* table, std::size_t size);
 
 }  // namespace transform_table

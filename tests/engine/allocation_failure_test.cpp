@@ -99,7 +99,7 @@ bool holds_the_pattern(const unsigned char* bytes, std::size_t count) {
 // block holds one, so that it is not taken for a failed allocation. The
 // plan's memory is within the header's bound for every kernel, and not one
 // byte after the block is written.
-void expect_filled(const fftdemo_plan& plan, std::size_t asked, bool guard_intact) {
+void expect_filled(const transform_plan::Plan<double>& plan, std::size_t asked, bool guard_intact) {
     const std::size_t n = plan.size;
     const std::string what = std::string(plan.kernel->name) + " kernel, N = " + std::to_string(n);
     EXPECT_LE(asked, 24 * n + 512) << what;
@@ -114,7 +114,7 @@ void expect_filled(const fftdemo_plan& plan, std::size_t asked, bool guard_intac
             << what << ": the table's double at byte " << offset << " was not written";
     }
     const auto* extra = static_cast<const unsigned char*>(plan.extra);
-    const std::size_t extra_bytes = plan.kernel->extra_bytes(plan.size);
+    const std::size_t extra_bytes = plan.routines().extra_bytes(plan.size);
     for (std::size_t offset = 0; offset < extra_bytes; offset += sizeof(double)) {
         ASSERT_FALSE(holds_the_pattern(extra + offset, sizeof(double)))
             << what << ": the kernel's double at byte " << offset << " was not written";
@@ -128,7 +128,7 @@ TEST(TwiddleTable, FillsItsBlockAtEverySize) {
         GuardedAllocations guarded;
         ASSERT_NE(fft_init_plan(&plan, static_cast<std::uint16_t>(n), static_cast<std::int16_t>(log2_size)), nullptr);
         const std::unique_ptr<Complex, decltype(&std::free)> table(plan.twiddles, &std::free);
-        const fftdemo_plan& built = transform_plan::plan_after(plan.twiddles, n);
+        const transform_plan::Plan<double>& built = transform_plan::plan_after(plan.twiddles, n);
         EXPECT_EQ(built.table, plan.twiddles);
         expect_filled(built, guarded.last_size(), guarded.guard_intact());
     }
@@ -180,14 +180,14 @@ TEST(CPlan, OfTheLargestSizeIsAttempted) {
 // above cannot tell from one.)
 TEST(CPlan, TheLargestSizeHasItsBytesAndTheNextNone) {
     for (const Kernel* kernel : transform_kernels::all_kernels()) {
-        const std::size_t bytes = transform_plan::memory_bytes(*kernel, std::size_t{1} << 30);
+        const std::size_t bytes = transform_plan::memory_bytes<double>(*kernel, std::size_t{1} << 30);
         if constexpr (sizeof(std::size_t) >= 8) {
             EXPECT_GT(bytes, std::size_t{1} << 33) << kernel->name;
             EXPECT_LE(bytes, 24 * (std::size_t{1} << 30) + 512) << kernel->name;
         } else {
             EXPECT_EQ(bytes, 0u) << kernel->name;
         }
-        EXPECT_EQ(transform_plan::memory_bytes(*kernel, std::size_t{1} << 31), 0u) << kernel->name;
+        EXPECT_EQ(transform_plan::memory_bytes<double>(*kernel, std::size_t{1} << 31), 0u) << kernel->name;
     }
 }
 
@@ -352,7 +352,7 @@ TEST(CPlan, OfEveryLengthIsWithinTheHeadersBound) {
         // Released with the plan it runs (once it was not).
         forget_releases();
         const void* memory = plan->memory;
-        const void* inner = plan->padded->memory;
+        const void* inner = static_cast<transform_plan::Plan<double>*>(plan)->padded->memory;
         fftdemo_plan_destroy(plan);
         EXPECT_TRUE(was_released(memory) && was_released(inner)) << "N = " << n;
     }
@@ -361,7 +361,7 @@ TEST(CPlan, OfEveryLengthIsWithinTheHeadersBound) {
         ASSERT_EQ(fftdemo_plan_create(&plan, n), FFTDEMO_OK);
         forget_releases();
         const void* memory = plan->memory;
-        const void* inner = plan->padded->memory;
+        const void* inner = static_cast<transform_plan::Plan<double>*>(plan)->padded->memory;
         fftdemo_plan_destroy(plan);
         EXPECT_TRUE(was_released(memory) && was_released(inner)) << "N = " << n;
     }

@@ -100,7 +100,7 @@ TEST(FailingTileMemory, EveryKernelGivesTheBitsOfItsTiledPass) {
                 const std::string what = std::string(kernel->name) + " kernel, N " + std::to_string(n) +
                                          ", direction " + std::to_string(direction);
                 // The one-value lanes reorder without tiles, and ask for nothing.
-                if (kernel->width > 1) {
+                if (kernel->doubles.width > 1) {
                     EXPECT_GT(refused.load(), 0u) << what;
                 }
                 expect_same_bits(paired, tiled, what);

@@ -27,7 +27,7 @@
 namespace {
 
 KernelPlan grid_plan(const Kernel& kernel, const Dims& dims, bool real) {
-    return KernelPlan(transform_plan::create_grid(kernel, static_cast<unsigned>(dims.size()), dims.data(), real));
+    return KernelPlan(transform_plan::create_grid<double>(kernel, static_cast<unsigned>(dims.size()), dims.data(), real));
 }
 
 std::string name_of(const Dims& dims) {

@@ -24,7 +24,7 @@ namespace {
 bool is_power_of_two(std::size_t n) { return (n & (n - 1)) == 0; }
 
 // `count` arrays of n values, `distance` apart, through the plan's entry.
-std::vector<Complex> run(const fftdemo_plan& plan, std::vector<Complex> data, std::size_t count, std::size_t distance,
+std::vector<Complex> run(const transform_plan::Plan<double>& plan, std::vector<Complex> data, std::size_t count, std::size_t distance,
                          int direction, unsigned threads) {
     EXPECT_TRUE(plan.kind->transform(plan, data.data(), count, distance, direction, threads));
     return data;
@@ -50,7 +50,7 @@ TEST_P(LengthsToFourThousand, EveryKernelGivesTheLoopsBits) {
         for (int direction : {FFT_FORWARD, FFT_INVERSE}) {
             const std::vector<Complex> expected = oracle(input, direction);
             for (const Kernel* kernel : kernels) {
-                const KernelPlan plan(transform_plan::create(*kernel, n));
+                const KernelPlan plan(transform_plan::create<double>(*kernel, n));
                 ASSERT_NE(plan, nullptr);
                 expect_same_bits(run(*plan, input, 1, n, direction, 1), expected, named(*kernel, n, direction));
             }
@@ -89,7 +89,7 @@ TEST_P(TableSizes, EveryKernelBatchDistanceAndThreadCountGivesTheLoopsBits) {
                 std::copy(done.begin(), done.end(), expected.begin() + static_cast<std::ptrdiff_t>(k * distance));
             }
             for (const Kernel* kernel : kernels) {
-                const KernelPlan plan(transform_plan::create(*kernel, n));
+                const KernelPlan plan(transform_plan::create<double>(*kernel, n));
                 ASSERT_NE(plan, nullptr);
                 for (unsigned threads : thread_counts) {
                     const std::string what = named(*kernel, n, direction) + ", distance " + std::to_string(distance) +
@@ -116,7 +116,7 @@ TEST(EveryLength, SpecialValuesComeOutAsTheLoopsGiveThem) {
             for (int direction : {FFT_FORWARD, FFT_INVERSE}) {
                 const std::vector<Complex> expected = oracle(input, direction);
                 for (const Kernel* kernel : runnable_kernels()) {
-                    const KernelPlan plan(transform_plan::create(*kernel, n));
+                    const KernelPlan plan(transform_plan::create<double>(*kernel, n));
                     expect_same_bits(run(*plan, input, 1, n, direction, 1), expected, named(*kernel, n, direction));
                 }
             }
@@ -132,7 +132,7 @@ TEST(EveryLength, SubnormalsComeOutAsTheLoopsGiveThem) {
         for (int direction : {FFT_FORWARD, FFT_INVERSE}) {
             const std::vector<Complex> expected = oracle(input, direction);
             for (const Kernel* kernel : runnable_kernels()) {
-                const KernelPlan plan(transform_plan::create(*kernel, n));
+                const KernelPlan plan(transform_plan::create<double>(*kernel, n));
                 expect_same_bits(run(*plan, input, 1, n, direction, 1), expected, named(*kernel, n, direction));
             }
         }

@@ -45,7 +45,7 @@ class EveryRealSize : public testing::TestWithParam<std::size_t> {};
 // N reals in its first N doubles, forward and back; the bits are those out
 // of place. `x` and `expected_back` are `real_distance` apart, `expected`
 // `complex_distance` apart.
-void expect_same_bits_in_place(const fftdemo_plan& plan, const std::vector<double>& x, std::size_t real_distance,
+void expect_same_bits_in_place(const transform_plan::Plan<double>& plan, const std::vector<double>& x, std::size_t real_distance,
                                const std::vector<Complex>& expected, const std::vector<double>& expected_back,
                                std::size_t complex_distance, std::size_t count, unsigned threads,
                                const std::string& what) {
@@ -85,7 +85,7 @@ TEST_P(EveryRealSize, EveryKernelBatchAndThreadCountGivesTheDefinitionsBits) {
         // The special values at the sizes that run in the caches.
         if (kind != Input::Random && n > (std::size_t{1} << 14)) continue;
         for (const Kernel* kernel : runnable_kernels()) {
-            const RealPlan plan(transform_plan::create_real(*kernel, n));
+            const RealPlan plan(transform_plan::create_real<double>(*kernel, n));
             ASSERT_NE(plan, nullptr);
             for (std::size_t count : {std::size_t{1}, std::size_t{5}}) {
                 if (count * n > (std::size_t{1} << 20)) continue;
@@ -164,7 +164,7 @@ TEST_P(RealLengthsToAThousand, GiveTheDefinitionsBits) {
             std::copy(back.begin(), back.end(), expected_back.begin() + k * real_distance);
         }
         for (const Kernel* kernel : runnable_kernels()) {
-            const RealPlan plan(transform_plan::create_real(*kernel, n));
+            const RealPlan plan(transform_plan::create_real<double>(*kernel, n));
             ASSERT_NE(plan, nullptr) << n;
             for (unsigned threads : {1u, 2u, 7u}) {
                 const std::string what =
@@ -192,7 +192,7 @@ TEST(RealTransform, TheCInterfaceGivesTheDefinitionsBits) {
         const auto seed = static_cast<unsigned>(n % 97);
         fftdemo_plan* created = nullptr;
         ASSERT_EQ(fftdemo_plan_create_real(&created, n), FFTDEMO_OK);
-        const RealPlan plan(created);
+        const RealPlan plan(static_cast<transform_plan::Plan<double>*>(created));
         EXPECT_EQ(fftdemo_plan_size(plan.get()), n);
         const std::vector<double> x = reals_of(Input::Random, n, 3 * seed);
         std::vector<Complex> spectrum(n / 2 + 1);
@@ -242,7 +242,7 @@ TEST(RealTransform, StaysCloseToTheLongDoubleTransform) {
         const double log2_size = std::ceil(std::log2(static_cast<double>(n))) * (length_oracle::factors(n).empty() ? 2 : 1);
         fftdemo_plan* created = nullptr;
         ASSERT_EQ(fftdemo_plan_create_real(&created, n), FFTDEMO_OK);
-        const RealPlan plan(created);
+        const RealPlan plan(static_cast<transform_plan::Plan<double>*>(created));
         const std::vector<double> x = reals_of(Input::Random, n, static_cast<unsigned>(5 * n));
         std::vector<Complex> spectrum(n / 2 + 1);
         ASSERT_EQ(fftdemo_real_forward(plan.get(), x.data(), as_c(spectrum.data())), FFTDEMO_OK);
@@ -301,7 +301,7 @@ TEST(RealTransform, TheInverseTakesTheImaginaryPartsOfTheEndsAsZero) {
     for (std::size_t n : {16, 12, 15}) {
         fftdemo_plan* created = nullptr;
         ASSERT_EQ(fftdemo_plan_create_real(&created, n), FFTDEMO_OK);
-        const RealPlan plan(created);
+        const RealPlan plan(static_cast<transform_plan::Plan<double>*>(created));
         std::vector<Complex> spectrum = make_input(Input::Random, n / 2 + 1, 4);
         std::vector<double> with(n), without(n);
         ASSERT_EQ(fftdemo_real_inverse(plan.get(), as_c(spectrum.data()), with.data()), FFTDEMO_OK);
@@ -323,7 +323,7 @@ TEST(RealTransform, BadArgumentsAreRefusedAndTouchNothing) {
     const std::size_t n = 16, half = n / 2;
     fftdemo_plan* created = nullptr;
     ASSERT_EQ(fftdemo_plan_create_real(&created, n), FFTDEMO_OK);
-    const RealPlan real(created);
+    const RealPlan real(static_cast<transform_plan::Plan<double>*>(created));
     const Plan complex = make_plan(n);
     std::vector<double> x(4 * n, 1.5);
     std::vector<Complex> spectra(4 * (half + 1), Complex{2.5, -2.5});

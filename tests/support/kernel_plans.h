@@ -31,12 +31,17 @@ inline const Kernel* kernel_named(const std::string& name) {
 }
 
 struct KernelPlanDeleter {
-    void operator()(fftdemo_plan* plan) const { transform_plan::destroy(plan); }
+    template <class R>
+    void operator()(transform_plan::Plan<R>* plan) const { transform_plan::destroy(plan); }
 };
-using KernelPlan = std::unique_ptr<fftdemo_plan, KernelPlanDeleter>;
+// An engine's plan of precision R, double by default.
+template <class R = double>
+using KernelPlanOf = std::unique_ptr<transform_plan::Plan<R>, KernelPlanDeleter>;
+using KernelPlan = KernelPlanOf<double>;
 
 // The plan of 2^log2_size points with `kernel`; null where its memory cannot
 // be had.
-inline KernelPlan kernel_plan(const Kernel& kernel, unsigned log2_size) {
-    return KernelPlan(transform_plan::create(kernel, std::size_t{1} << log2_size));
+template <class R = double>
+KernelPlanOf<R> kernel_plan(const Kernel& kernel, unsigned log2_size) {
+    return KernelPlanOf<R>(transform_plan::create<R>(kernel, std::size_t{1} << log2_size));
 }

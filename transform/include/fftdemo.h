@@ -1,7 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* fftdemo's transform engine for C and C++: the fast Fourier transform of
- * complex doubles and of real input, in 1, 2 and 3 dims, of every length
- * from 1 to 2^30 points, and the conversion to polar form.
+ * complex values and of real input, in double and in single precision, in
+ * 1, 2 and 3 dims, of every length from 1 to 2^30 points, and the
+ * conversion to polar form.
  *
  * Every result is the bits of one plain loop, chosen from the length alone:
  * the radix-2 loop for a power of two, the mixed-radix loop for a length
@@ -209,6 +210,41 @@ FFTDEMO_EXPORT int fftdemo_real_inverse_many(const fftdemo_plan* plan, const fft
  * FFTDEMO_ERROR_MEMORY with the data untouched. */
 FFTDEMO_EXPORT int fftdemo_plan_create_nd(fftdemo_plan** plan, size_t rank, const size_t* dims);
 FFTDEMO_EXPORT int fftdemo_plan_create_nd_real(fftdemo_plan** plan, size_t rank, const size_t* dims);
+
+/* Single precision: the same plans and transforms of floats, with the
+ * calls above, each named with _f32 and taking fftdemo_complex_f32 and
+ * float where those take fftdemo_complex and double, with the same
+ * arguments, sizes, statuses, checks and memory rules (of values half the
+ * bytes). Every result is the same loop as in double precision, each
+ * operation an IEEE 754 binary32 operation, none fused, so that its bits are
+ * the same on every processor, kernel, batch and thread count, as the
+ * double ones are. The twiddles are the floats nearest to the exact cosines
+ * and sines of the angles of the double ones, each rounded once from the
+ * exact value; an inverse of any N that is not a power of two divides by
+ * the float nearest N, which is N itself up to 2^24 (docs/library.md). A
+ * plan of one precision given to a call of the other is
+ * FFTDEMO_ERROR_ARGUMENT; fftdemo_plan_destroy and fftdemo_plan_size take
+ * both. */
+typedef struct fftdemo_complex_f32 {
+    float re;
+    float im;
+} fftdemo_complex_f32;
+
+FFTDEMO_EXPORT int fftdemo_plan_create_f32(fftdemo_plan** plan, size_t size);
+FFTDEMO_EXPORT int fftdemo_plan_create_real_f32(fftdemo_plan** plan, size_t size);
+FFTDEMO_EXPORT int fftdemo_plan_create_nd_f32(fftdemo_plan** plan, size_t rank, const size_t* dims);
+FFTDEMO_EXPORT int fftdemo_plan_create_nd_real_f32(fftdemo_plan** plan, size_t rank, const size_t* dims);
+FFTDEMO_EXPORT int fftdemo_transform_f32(const fftdemo_plan* plan, fftdemo_complex_f32* data, int direction);
+FFTDEMO_EXPORT int fftdemo_transform_many_f32(const fftdemo_plan* plan, fftdemo_complex_f32* data, size_t count,
+                                              size_t distance, int direction, unsigned threads);
+FFTDEMO_EXPORT int fftdemo_real_forward_f32(const fftdemo_plan* plan, const float* in, fftdemo_complex_f32* out);
+FFTDEMO_EXPORT int fftdemo_real_inverse_f32(const fftdemo_plan* plan, const fftdemo_complex_f32* in, float* out);
+FFTDEMO_EXPORT int fftdemo_real_forward_many_f32(const fftdemo_plan* plan, const float* in, size_t in_distance,
+                                                 fftdemo_complex_f32* out, size_t out_distance, size_t count,
+                                                 unsigned threads);
+FFTDEMO_EXPORT int fftdemo_real_inverse_many_f32(const fftdemo_plan* plan, const fftdemo_complex_f32* in,
+                                                 size_t in_distance, float* out, size_t out_distance, size_t count,
+                                                 unsigned threads);
 
 /* Replaces each of the `count` values at `data` by its magnitude (in re) and
  * its phase in radians (in im), in (-pi, pi]. On the imaginary axis (re zero,

@@ -34,7 +34,7 @@ struct AcrossTwiddles {
 // The transforms of 2^LOG2 values at data + t * distance, for t below
 // Across::TRANSFORMS: the stages, each value in natural order at the end.
 template <class Across, unsigned LOG2>
-[[gnu::always_inline]] inline void straight_line_across(Complex* data, std::size_t distance,
+[[gnu::always_inline]] inline void straight_line_across(ValueOf<typename Across::Lanes>* data, std::size_t distance,
                                                         const AcrossTwiddles<Across, LOG2>& w) {
     using L = typename Across::Lanes;
     constexpr unsigned N = 1u << LOG2;
@@ -55,8 +55,8 @@ template <class Across, unsigned LOG2>
 // A batch of those transforms: Across::TRANSFORMS at a time, and the rest one
 // at a time, one value at a time.
 template <class Across, unsigned LOG2>
-void batch_across(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance,
-                  double sine_factor) {
+void batch_across(const PlanOf<typename Across::Lanes>& plan, ValueOf<typename Across::Lanes>* data, std::size_t count, std::size_t distance,
+                  RealOf<typename Across::Lanes> sine_factor) {
     std::size_t k = 0;
     if (count >= Across::TRANSFORMS) {
         const auto factor = Across::Lanes::factor(sine_factor);
@@ -66,7 +66,7 @@ void batch_across(const fftdemo_plan& plan, Complex* data, std::size_t count, st
             straight_line_across<Across, LOG2>(data + k * distance, distance, w);
         }
     }
-    for (; k < count; ++k) straight_line<ScalarLanes, LOG2>(plan, data + k * distance, sine_factor);
+    for (; k < count; ++k) straight_line<ScalarLanes<RealOf<typename Across::Lanes>>, LOG2>(plan, data + k * distance, sine_factor);
 }
 
 }  // namespace

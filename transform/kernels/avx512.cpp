@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The AVX-512 kernel: the 8-wide lanes of the compiler's vector types,
-// compiled for AVX-512F and VL, eight complex values to a register, and
+// compiled for AVX-512F and VL, eight complex doubles to a register, or
+// sixteen floats, and
 // called only where the processor has both and runs them at full rate. Nothing here
 // has external linkage but the kernel, so that no AVX-512 code stands in for
 // an inline function of another source file.
@@ -13,6 +14,9 @@ namespace transform_kernels {
 extern const Kernel AVX512_KERNEL;
 // The AVX kernel's lanes, compiled here with the 32 registers that AVX-512VL
 // gives them, run the sizes up to 64 points and the batches of 2 to 8 points.
-constexpr Kernel AVX512_KERNEL = kernel_of<VectorLanes<8>, AvxAcross, AvxLanes>(
-    "avx512", transform_processor::has_avx512, transform_processor::runs_512_bits_at_full_rate);
+// Its floats' narrower lanes are those of 256 bits.
+constexpr Kernel AVX512_KERNEL = {"avx512", transform_processor::has_avx512,
+                                  transform_processor::runs_512_bits_at_full_rate,
+                                  routines_of<VectorLanes<double, 8>, AvxAcross, AvxLanes>(),
+                                  routines_of<VectorLanes<float, 16>, NoAcross, VectorLanes<float, 8>>()};
 }  // namespace transform_kernels

@@ -19,6 +19,7 @@
 namespace {
 
 struct AvxLanes : LaneButterfly<AvxLanes> {
+    using Real = double;
     static constexpr unsigned WIDTH = 4;
     // The last pass takes two stages, on the groups of four values of the
     // last stage but one.

@@ -32,7 +32,7 @@ namespace {
 template <Lanes L, unsigned P>
 struct Roots {
     typename L::Factor cos[P], sin[P];
-    explicit Roots(const Complex* roots) {
+    explicit Roots(const ValueOf<L>* roots) {
         if constexpr (P % 2 == 1) {
             for (unsigned k = 0; k < P; ++k) {
                 cos[k] = L::factor(roots[k].re);
@@ -129,7 +129,7 @@ template <Lanes L, unsigned P>
 // no shuffle. (The stride makes every block of WIDTH values start at a
 // multiple of WIDTH, in both stages.)
 template <Lanes L, unsigned P, bool IN_OWN = false, bool OUT_OWN = false>
-void stage_on(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor) {
+void stage_on(const transform_plan::FactorStage<RealOf<L>>& stage, const ValueOf<L>* from, ValueOf<L>* to, RealOf<L> sine_factor) {
     const typename L::Factor f = L::factor(sine_factor);
     const std::size_t stride = stage.stride, m = stage.length / P;
     const Roots<L, P> roots(stage.roots);
@@ -139,12 +139,12 @@ void stage_on(const transform_plan::FactorStage& stage, const Complex* from, Com
         for (std::size_t q = 0; q < stride; q += L::WIDTH) {
             typename L::Vec a[P], b[P];
             for (unsigned r = 0; r < P; ++r) {
-                const Complex* at = from + q + stride * (j + r * m);
+                const ValueOf<L>* at = from + q + stride * (j + r * m);
                 a[r] = IN_OWN ? L::load(at) : L::load_first(at);
             }
             butterfly<L, P>(a, b, roots, f);
             for (unsigned t = 0; t < P; ++t) {
-                Complex* at = to + q + stride * (P * j + t);
+                ValueOf<L>* at = to + q + stride * (P * j + t);
                 const typename L::Vec out = t == 0 ? b[0] : L::multiply(b[t], w[t]);
                 if constexpr (OUT_OWN) {
                     L::store(at, out);
@@ -161,7 +161,7 @@ void stage_on(const transform_plan::FactorStage& stage, const Complex* from, Com
 // and the outputs of WIDTH neighbouring j, radix of them each, are put in
 // their places through a tile. It never runs in place.
 template <Lanes L, unsigned P>
-void first_stage_part(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor,
+void first_stage_part(const transform_plan::FactorStage<RealOf<L>>& stage, const ValueOf<L>* from, ValueOf<L>* to, RealOf<L> sine_factor,
                       std::size_t begin, std::size_t end) {
     const typename L::Factor f = L::factor(sine_factor);
     const std::size_t m = stage.length / P;
@@ -172,7 +172,7 @@ void first_stage_part(const transform_plan::FactorStage& stage, const Complex* f
         typename L::Vec a[P], b[P];
         for (unsigned r = 0; r < P; ++r) a[r] = L::load_first(from + j + r * m);
         butterfly<L, P>(a, b, roots, f);
-        Complex tile[P][L::WIDTH];
+        ValueOf<L> tile[P][L::WIDTH];
         L::store_last(tile[0], b[0]);
         for (unsigned t = 1; t < P; ++t) L::store_last(tile[t], L::multiply(b[t], w[t]));
         for (unsigned l = 0; l < L::WIDTH; ++l) {
@@ -186,7 +186,7 @@ void first_stage_part(const transform_plan::FactorStage& stage, const Complex* f
 // last j and so runs some j twice, writing the same values where they were
 // (a first stage never runs in place).
 template <Lanes L, unsigned P>
-void first_stage_on(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor) {
+void first_stage_on(const transform_plan::FactorStage<RealOf<L>>& stage, const ValueOf<L>* from, ValueOf<L>* to, RealOf<L> sine_factor) {
     const std::size_t m = stage.length / P, filled = m - m % L::WIDTH;
     first_stage_part<L, P>(stage, from, to, sine_factor, 0, filled);
     if (filled != m) first_stage_part<L, P>(stage, from, to, sine_factor, m - L::WIDTH, m);
@@ -199,8 +199,8 @@ void first_stage_on(const transform_plan::FactorStage& stage, const Complex* fro
 // the same operations on the same values as the two stages one after the
 // other, with the values between them in the registers.
 template <Lanes L, unsigned P1, unsigned P2, bool IN_OWN = false, bool OUT_OWN = false>
-void pair_on(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor) {
-    const transform_plan::FactorStage& second = (&stage)[1];
+void pair_on(const transform_plan::FactorStage<RealOf<L>>& stage, const ValueOf<L>* from, ValueOf<L>* to, RealOf<L> sine_factor) {
+    const transform_plan::FactorStage<RealOf<L>>& second = (&stage)[1];
     const typename L::Factor f = L::factor(sine_factor);
     const std::size_t stride = stage.stride, m = stage.length / P1, m2 = second.length / P2;
     const Roots<L, P1> roots(stage.roots);
@@ -214,7 +214,7 @@ void pair_on(const transform_plan::FactorStage& stage, const Complex* from, Comp
                 const std::size_t j = j2 + r2 * m2;
                 typename L::Vec a[P1], b[P1];
                 for (unsigned r = 0; r < P1; ++r) {
-                    const Complex* at = from + q + stride * (j + r * m);
+                    const ValueOf<L>* at = from + q + stride * (j + r * m);
                     a[r] = IN_OWN ? L::load(at) : L::load_first(at);
                 }
                 butterfly<L, P1>(a, b, roots, f);
@@ -227,7 +227,7 @@ void pair_on(const transform_plan::FactorStage& stage, const Complex* from, Comp
                 typename L::Vec c[P2];
                 butterfly<L, P2>(between[t], c, roots2, f);
                 for (unsigned t2 = 0; t2 < P2; ++t2) {
-                    Complex* at = to + q + stride * (t + P1 * (P2 * j2 + t2));
+                    ValueOf<L>* at = to + q + stride * (t + P1 * (P2 * j2 + t2));
                     const typename L::Vec out = t2 == 0 ? c[0] : L::multiply(c[t2], w2[t2]);
                     if constexpr (OUT_OWN) {
                         L::store(at, out);
@@ -244,9 +244,9 @@ void pair_on(const transform_plan::FactorStage& stage, const Complex* from, Comp
 // `begin` below `end`, WIDTH apart: the lanes hold neighbouring j', and the
 // P1 P2 outputs of each, side by side in memory, go through a tile.
 template <Lanes L, unsigned P1, unsigned P2>
-void first_pair_part(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor,
+void first_pair_part(const transform_plan::FactorStage<RealOf<L>>& stage, const ValueOf<L>* from, ValueOf<L>* to, RealOf<L> sine_factor,
                      std::size_t begin, std::size_t end) {
-    const transform_plan::FactorStage& second = (&stage)[1];
+    const transform_plan::FactorStage<RealOf<L>>& second = (&stage)[1];
     const typename L::Factor f = L::factor(sine_factor);
     const std::size_t m = stage.length / P1, m2 = second.length / P2;
     const Roots<L, P1> roots(stage.roots);
@@ -263,7 +263,7 @@ void first_pair_part(const transform_plan::FactorStage& stage, const Complex* fr
                 between[t][r2] = L::multiply(b[t], L::twiddles(stage.twiddles + (t - 1) * m + j, f));
             }
         }
-        Complex tile[P1 * P2][L::WIDTH];
+        ValueOf<L> tile[P1 * P2][L::WIDTH];
         for (unsigned t = 0; t < P1; ++t) {
             typename L::Vec c[P2];
             butterfly<L, P2>(between[t], c, roots2, f);
@@ -280,7 +280,7 @@ void first_pair_part(const transform_plan::FactorStage& stage, const Complex* fr
 
 // The same for two stages.
 template <Lanes L, unsigned P1, unsigned P2>
-void first_pair_on(const transform_plan::FactorStage& stage, const Complex* from, Complex* to, double sine_factor) {
+void first_pair_on(const transform_plan::FactorStage<RealOf<L>>& stage, const ValueOf<L>* from, ValueOf<L>* to, RealOf<L> sine_factor) {
     const std::size_t m2 = (&stage)[1].length / P2, filled = m2 - m2 % L::WIDTH;
     first_pair_part<L, P1, P2>(stage, from, to, sine_factor, 0, filled);
     if (filled != m2) first_pair_part<L, P1, P2>(stage, from, to, sine_factor, m2 - L::WIDTH, m2);
@@ -289,7 +289,7 @@ void first_pair_on(const transform_plan::FactorStage& stage, const Complex* from
 // The code of radix P, or of P and P2 joined, on lanes L, of its lanes'
 // kind and layouts.
 template <Lanes L, unsigned P, unsigned P2 = 0>
-transform_plan::StageCode stage_of(transform_plan::StageLanes lanes, unsigned layout) {
+transform_plan::StageCode<RealOf<L>> stage_of(transform_plan::StageLanes lanes, unsigned layout) {
     using transform_plan::StageLanes;
     if constexpr (P2 == 0) {
         if (lanes == StageLanes::WideAlongJ || lanes == StageLanes::NarrowAlongJ) return first_stage_on<L, P>;
@@ -315,7 +315,7 @@ transform_plan::StageCode stage_of(transform_plan::StageLanes lanes, unsigned la
 // in the caller's layout, whatever the layout asked for (so that every
 // stage of the plan meets the caller's layout).
 template <Lanes L, unsigned P, bool ALL>
-transform_plan::StageCode joined_of(unsigned next, transform_plan::StageLanes lanes, unsigned layout) {
+transform_plan::StageCode<RealOf<L>> joined_of(unsigned next, transform_plan::StageLanes lanes, unsigned layout) {
     if constexpr (!ALL) {
         // And only the radices below OWN_FUNCTION_MIN_RADIX: the others run
         // one value at a time in the engine's own code.
@@ -337,7 +337,7 @@ transform_plan::StageCode joined_of(unsigned next, transform_plan::StageLanes la
 }
 
 template <Lanes L, bool ALL = true>
-transform_plan::StageCode stage_of(unsigned radix, unsigned next, transform_plan::StageLanes lanes, unsigned layout) {
+transform_plan::StageCode<RealOf<L>> stage_of(unsigned radix, unsigned next, transform_plan::StageLanes lanes, unsigned layout) {
     switch (radix) {
         case 2: return joined_of<L, 2, ALL>(next, lanes, layout);
         case 3: return joined_of<L, 3, ALL>(next, lanes, layout);
@@ -372,7 +372,7 @@ transform_plan::StageLanes stage_lanes(std::size_t stride, std::size_t m) {
 // The code of those lanes for the radix, with the layouts of `layout`;
 // null for None.
 template <Lanes L, Lanes Narrow, bool ALL = true>
-transform_plan::StageCode stage_code(unsigned radix, unsigned next, transform_plan::StageLanes lanes, unsigned layout) {
+transform_plan::StageCode<RealOf<L>> stage_code(unsigned radix, unsigned next, transform_plan::StageLanes lanes, unsigned layout) {
     using transform_plan::StageLanes;
     if (lanes == StageLanes::Wide || lanes == StageLanes::WideAlongJ) return stage_of<L, ALL>(radix, next, lanes, layout);
     if (lanes == StageLanes::Narrow || lanes == StageLanes::NarrowAlongJ) {

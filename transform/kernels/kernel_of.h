@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A kernel made from its lanes (kernel.h), by one rule of which code runs
-// which size: one point is its own transform; sizes too small to fill the
+// A kernel's code of one precision made from its lanes (kernel.h), by one
+// rule of which code runs which size: one point is its own transform; sizes too small to fill the
 // lanes run straight through on one value at a time; the lanes run straight
 // through up to STRAIGHT_LINE_MAX_LOG2, and in passes over memory above.
 // Batches of the smallest sizes run side by side in the lanes, where the
@@ -8,6 +8,7 @@
 // This header is included by each kernel's own source file only.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -54,17 +55,20 @@ constexpr unsigned STRAIGHT_LINE_MAX_LOG2 = std::bit_width(16u * L::WIDTH) - 1;
 // transforms no longer fit the registers.
 constexpr unsigned ACROSS_MAX_LOG2 = 3;
 
-using transform_plan::Batch;
-using transform_plan::Transform;
+template <class L>
+using Transform = transform_plan::Transform<RealOf<L>>;
+template <class L>
+using Batch = transform_plan::Batch<RealOf<L>>;
 
-void one_point(const fftdemo_plan&, Complex*, double) {}
+template <class R>
+void one_point(const transform_plan::Plan<R>&, ComplexOf<R>*, R) {}
 
 template <Lanes L, unsigned LOG2>
-constexpr Transform transform_for() {
+constexpr Transform<L> transform_for() {
     if constexpr (LOG2 == 0) {
-        return one_point;
+        return one_point<RealOf<L>>;
     } else if constexpr (LOG2 < LANES_MIN_LOG2<L>) {
-        return straight_line<ScalarLanes, LOG2>;
+        return straight_line<ScalarLanes<RealOf<L>>, LOG2>;
     } else if constexpr (LOG2 <= STRAIGHT_LINE_MAX_LOG2<L>) {
         return straight_line<L, LOG2>;
     } else {
@@ -77,11 +81,11 @@ constexpr Transform transform_for() {
 // below it the narrower ones beat one value at a time.
 template <Lanes Narrow>
 constexpr bool runs_narrow(unsigned log2_size) {
-    return !std::is_same_v<Narrow, ScalarLanes> && log2_size <= STRAIGHT_LINE_MAX_LOG2<Narrow>;
+    return !std::is_same_v<Narrow, ScalarLanes<RealOf<Narrow>>> && log2_size <= STRAIGHT_LINE_MAX_LOG2<Narrow>;
 }
 
 template <Lanes L, Lanes Narrow, unsigned LOG2>
-constexpr Transform transform_for() {
+constexpr Transform<L> transform_for() {
     if constexpr (runs_narrow<Narrow>(LOG2)) {
         return transform_for<Narrow, LOG2>();
     } else {
@@ -90,9 +94,9 @@ constexpr Transform transform_for() {
 }
 
 // A batch of transforms one after another.
-template <Transform ONE>
-void one_after_another(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance,
-                       double sine_factor) {
+template <class R, transform_plan::Transform<R> ONE>
+void one_after_another(const transform_plan::Plan<R>& plan, ComplexOf<R>* data, std::size_t count,
+                       std::size_t distance, R sine_factor) {
     for (std::size_t k = 0; k < count; ++k) ONE(plan, data + k * distance, sine_factor);
 }
 
@@ -102,11 +106,11 @@ struct NoAcross {};
 // Batches of the sizes that would run one value at a time run side by side
 // in the lanes, where the kernel has a way to (across_lanes.h).
 template <Lanes L, class Across, Lanes Narrow, unsigned LOG2>
-constexpr Batch batch_for() {
+constexpr Batch<L> batch_for() {
     if constexpr (!std::is_same_v<Across, NoAcross> && LOG2 >= 1 && LOG2 <= ACROSS_MAX_LOG2) {
         return batch_across<Across, LOG2>;
     } else {
-        return one_after_another<transform_for<L, Narrow, LOG2>()>;
+        return one_after_another<RealOf<L>, transform_for<L, Narrow, LOG2>()>;
     }
 }
 
@@ -114,18 +118,18 @@ constexpr Batch batch_for() {
 template <Lanes L, class Across, Lanes Narrow>
 constexpr auto CODE = []<unsigned... LOG2>(std::integer_sequence<unsigned, LOG2...>) {
     struct {
-        std::array<Transform, sizeof...(LOG2)> transforms;
-        std::array<Batch, sizeof...(LOG2)> batches;
+        std::array<Transform<L>, sizeof...(LOG2)> transforms;
+        std::array<Batch<L>, sizeof...(LOG2)> batches;
     } code{{transform_for<L, Narrow, LOG2>()...}, {batch_for<L, Across, Narrow, LOG2>()...}};
     return code;
 }(std::make_integer_sequence<unsigned, std::countr_zero(transform_plan::MAX_SIZE) + 1>{});
 
 template <Lanes L, class Across, Lanes Narrow>
-Transform transform_of(std::size_t size) {
+Transform<L> transform_of(std::size_t size) {
     return CODE<L, Across, Narrow>.transforms[std::countr_zero(size)];
 }
 template <Lanes L, class Across, Lanes Narrow>
-Batch batch_of(std::size_t size) {
+Batch<L> batch_of(std::size_t size) {
     return CODE<L, Across, Narrow>.batches[std::countr_zero(size)];
 }
 
@@ -141,7 +145,7 @@ std::size_t extra_bytes_of(unsigned log2_size) {
 }
 
 template <Lanes L>
-void fill_extra_of(const Complex* table, unsigned log2_size, void* extra) {
+void fill_extra_of(const ValueOf<L>* table, unsigned log2_size, void* extra) {
     if constexpr (L::WIDTH > 1) {
         if (log2_size >= LANES_MIN_LOG2<L>) {
             L::fill_last_twiddles(table, log2_size, static_cast<typename L::LastTwiddles*>(extra));
@@ -157,7 +161,7 @@ std::size_t extra_bytes(std::size_t size) {
 }
 
 template <Lanes L, Lanes Narrow>
-void fill_extra(const Complex* table, std::size_t size, void* extra) {
+void fill_extra(const ValueOf<L>* table, std::size_t size, void* extra) {
     const auto log2_size = static_cast<unsigned>(std::countr_zero(size));
     if (runs_narrow<Narrow>(log2_size)) {
         fill_extra_of<Narrow>(table, log2_size, extra);
@@ -166,11 +170,11 @@ void fill_extra(const Complex* table, std::size_t size, void* extra) {
     }
 }
 
-// The split step's values of k side by side, and the scaling's doubles: as
+// The split step's values of k side by side, and the scaling's reals: as
 // many as the lanes, which hold one part of WIDTH values a register, and at
-// least two, which every processor's vectors hold.
+// least the 16 bytes that every processor's vectors hold.
 template <Lanes L>
-constexpr unsigned SPLIT_WIDTH = L::WIDTH < 2 ? 2 : L::WIDTH;
+constexpr unsigned SPLIT_WIDTH = std::max<unsigned>(L::WIDTH, 16 / sizeof(RealOf<L>));
 
 // How much code a kernel has of the mixed-radix passes: all of it, or, for
 // one whose vectors the compiler builds of narrower ones, where all of it
@@ -178,15 +182,14 @@ constexpr unsigned SPLIT_WIDTH = L::WIDTH < 2 ? 2 : L::WIDTH;
 // layout, of the radices to 7 (the larger run one value at a time).
 enum class Passes { All, Plain };
 
-// The kernel of lanes L; of Across where it runs small transforms side by
-// side, and of Narrow where it has narrower lanes for the small sizes.
-template <Lanes L, class Across = NoAcross, Lanes Narrow = ScalarLanes, Passes PASSES = Passes::All>
-constexpr transform_kernels::Kernel kernel_of(const char* name, bool (*runs_on)(const transform_processor::Answers&),
-                                              bool (*preferred_on)(const transform_processor::Answers&)) {
-    return {name,
-            runs_on,
-            preferred_on,
-            L::WIDTH,
+// A kernel's code of the precision of lanes L; of Across where it runs small
+// transforms side by side, and of Narrow where it has narrower lanes for the
+// small sizes.
+template <Lanes L, class Across = NoAcross, Lanes Narrow = ScalarLanes<RealOf<L>>, Passes PASSES = Passes::All>
+constexpr transform_kernels::Routines<RealOf<L>> routines_of() {
+    static_assert(std::is_same_v<RealOf<L>, RealOf<Narrow>>);
+    using R = RealOf<L>;
+    return {L::WIDTH,
             last_stages_of<L>(),
             extra_bytes<L, Narrow>,
             fill_extra<L, Narrow>,
@@ -198,10 +201,10 @@ constexpr transform_kernels::Kernel kernel_of(const char* name, bool (*runs_on)(
             PASSES == Passes::All,
             stage_lanes<L, Narrow>,
             stage_code<L, Narrow, PASSES == Passes::All>,
-            scale_values<SPLIT_WIDTH<L>>,
-            divide_values<SPLIT_WIDTH<L>>,
-            SplitLoops<SPLIT_WIDTH<L>>::forward,
-            SplitLoops<SPLIT_WIDTH<L>>::inverse};
+            scale_values<R, SPLIT_WIDTH<L>>,
+            divide_values<R, SPLIT_WIDTH<L>>,
+            SplitLoops<R, SPLIT_WIDTH<L>>::forward,
+            SplitLoops<R, SPLIT_WIDTH<L>>::inverse};
 }
 
 // For kernels that run wherever they are built, and are taken there.

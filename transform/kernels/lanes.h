@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What a kernel's lanes must offer, as concepts that the compiler checks: the
-// arithmetic on WIDTH complex values at a time, and, for lanes wider than
+// arithmetic on WIDTH complex values of their real type at a time, and, for lanes wider than
 // one value, the last pass's stages, whose groups are narrower than the
 // lanes.
 //
@@ -15,13 +15,25 @@
 #include <cstddef>
 
 #include "transform/ground.h"
+#include "transform/plan.h"
 
 namespace {
 
+// The lanes' real type, double or float, their complex value and their
+// plan.
 template <class L>
-concept Lanes = requires(const Complex* from, Complex* to, typename L::Vec& a, typename L::Vec& b,
+using RealOf = typename L::Real;
+template <class L>
+using ValueOf = ComplexOf<typename L::Real>;
+template <class L>
+using PlanOf = transform_plan::Plan<typename L::Real>;
+
+template <class L>
+concept Lanes = requires(const ValueOf<L>* from, ValueOf<L>* to, typename L::Vec& a, typename L::Vec& b,
                          const typename L::Twiddle& w, const typename L::Factor& factor,
-                         const Complex& entry, double sine_factor) {
+                         const ValueOf<L>& entry, RealOf<L> sine_factor) {
+    // The real type of their values.
+    requires std::floating_point<RealOf<L>>;
     // The number of complex values a Vec holds.
     requires std::same_as<decltype(L::WIDTH), const unsigned>;
     // The sine factor as the lanes hold it.
@@ -89,8 +101,8 @@ concept WideLanes =
     Lanes<L> && (L::WIDTH > 1) && LAST_GROUP<L> >= L::WIDTH &&
     requires(const typename L::Vec (&groups)[LAST_GROUP<L>][LAST_PARTS<L>],
              typename L::Vec (&rows)[LAST_GROUP<L>][LAST_PARTS<L>], const typename L::Vec (&row)[LAST_PARTS<L>],
-             const typename L::LastTwiddles& w, typename L::LastTwiddles* filled, const Complex* table,
-             unsigned log2_size, const typename L::Factor& factor, Complex* to) {
+             const typename L::LastTwiddles& w, typename L::LastTwiddles* filled, const ValueOf<L>* table,
+             unsigned log2_size, const typename L::Factor& factor, ValueOf<L>* to) {
         // The twiddles of the last pass of one middle (last_pass.h), in the
         // lanes' order, filled for every middle from the table.
         L::fill_last_twiddles(table, log2_size, filled);

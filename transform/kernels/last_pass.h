@@ -35,7 +35,7 @@ constexpr std::size_t middle_count(unsigned log2_size) {
 // column of the middle reversed, where the lanes' store_row puts group h at
 // (h reversed).
 template <WideLanes L, class Rows>
-[[gnu::always_inline]] inline void store_rows(Complex* column, std::size_t stride, const Rows& rows) {
+[[gnu::always_inline]] inline void store_rows(ValueOf<L>* column, std::size_t stride, const Rows& rows) {
     unrolled<LAST_GROUP<L>>([&](auto l) {
         constexpr unsigned reversed = transform_bits::reverse_bits(l, L::LAST_STAGES);
         L::store_row(column + reversed * stride, rows[l]);
@@ -52,7 +52,7 @@ public:
     // data, in the lanes' layout, and the reordering: the values in natural
     // order, in the caller's layout. The parts touch values of their own,
     // so they may run at once, and together they are the whole.
-    void run(Complex* data, unsigned log2_size, std::size_t part = 0, std::size_t parts = 1) const {
+    void run(ValueOf<L>* data, unsigned log2_size, std::size_t part = 0, std::size_t parts = 1) const {
         const unsigned middle_bits = log2_size - 2 * L::LAST_STAGES;
         if (log2_size < TILED_MIN_LOG2) {
             transform_bits::for_each_reversed_pair(middle_bits, part, parts, [&](std::size_t m, std::size_t m_reversed) {
@@ -89,7 +89,7 @@ private:
     // of m is written. (Reading each just before the row that overwrites it
     // holds fewer registers, but every such read then waits on the write
     // before it, whose address it shares below 4 KiB.)
-    void finish_pair(Complex* data, unsigned log2_size, std::size_t m, std::size_t m_reversed) const {
+    void finish_pair(ValueOf<L>* data, unsigned log2_size, std::size_t m, std::size_t m_reversed) const {
         const std::size_t stride = std::size_t{1} << (log2_size - L::LAST_STAGES);
         Groups groups;
         load_groups(data + G * m, stride, groups);
@@ -99,7 +99,7 @@ private:
             store_rows<L>(data + G * m, stride, rows);
             return;
         }
-        Complex* const column = data + G * m_reversed;
+        ValueOf<L>* const column = data + G * m_reversed;
         load_groups(column, stride, groups);
         store_rows<L>(column, stride, rows);
         L::last_stages(groups, twiddles_[m_reversed], factor_, rows);
@@ -124,7 +124,7 @@ private:
     // The rows are of the heap, which the compiler cannot tell apart from
     // the data, the twiddles and the pass itself: without __restrict it
     // reloads those after every store of a row, 5 to 10 % slower.
-    void finish_tiles(Complex* data, unsigned log2_size, std::size_t inner, std::size_t inner_reversed,
+    void finish_tiles(ValueOf<L>* data, unsigned log2_size, std::size_t inner, std::size_t inner_reversed,
                       TileRows* __restrict rows) const {
         finish_tile(data, log2_size, inner, rows[0]);
         if (inner_reversed != inner) finish_tile(data, log2_size, inner_reversed, rows[1]);
@@ -133,7 +133,7 @@ private:
     }
 
     // The same middles, each with its reversal, without the tiles' rows.
-    void finish_tiles_by_pairs(Complex* data, unsigned log2_size, std::size_t inner,
+    void finish_tiles_by_pairs(ValueOf<L>* data, unsigned log2_size, std::size_t inner,
                                std::size_t inner_reversed) const {
         for (std::size_t a = 0; a < SIDE; ++a) {
             for (std::size_t c = 0; c < SIDE; ++c) {
@@ -155,7 +155,7 @@ private:
     }
 
     // The last stages of every middle of the tile, their rows kept by a and c.
-    void finish_tile(const Complex* data, unsigned log2_size, std::size_t inner, TileRows& __restrict rows) const {
+    void finish_tile(const ValueOf<L>* data, unsigned log2_size, std::size_t inner, TileRows& __restrict rows) const {
         const std::size_t stride = std::size_t{1} << (log2_size - L::LAST_STAGES);
         for (std::size_t a = 0; a < SIDE; ++a) {
             for (std::size_t c = 0; c < SIDE; ++c) {
@@ -171,7 +171,7 @@ private:
     // tile of `inner`: the middle with top bits a and bottom bits c there
     // takes those of the middle with top bits c reversed and bottom bits a
     // reversed.
-    static void store_tile(Complex* data, unsigned log2_size, std::size_t inner, const TileRows& rows) {
+    static void store_tile(ValueOf<L>* data, unsigned log2_size, std::size_t inner, const TileRows& rows) {
         const std::size_t stride = std::size_t{1} << (log2_size - L::LAST_STAGES);
         for (std::size_t a = 0; a < SIDE; ++a) {
             for (std::size_t c = 0; c < SIDE; ++c) {
@@ -182,7 +182,7 @@ private:
     }
 
     // The groups of one middle, group h at `column` + h * N/G.
-    static void load_groups(const Complex* column, std::size_t stride, Groups& groups) {
+    static void load_groups(const ValueOf<L>* column, std::size_t stride, Groups& groups) {
         for (unsigned h = 0; h < G; ++h) {
             for (unsigned part = 0; part < PARTS; ++part) {
                 groups[h][part] = L::load(column + h * stride + part * L::WIDTH);

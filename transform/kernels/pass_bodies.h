@@ -20,12 +20,12 @@ using transform_plan::PassBody;
 template <Lanes L>
 class PassBodies {
 public:
-    PassBodies(const Complex* twiddles, const typename L::Factor& factor)
+    PassBodies(const ValueOf<L>* twiddles, const typename L::Factor& factor)
         : twiddles_(twiddles), factor_(factor) {}
 
     // Runs `pass` on every group of its first stage in block number `block`
     // of 2^block_log2 values of the transform at data.
-    void run(const Pass& pass, Complex* data, unsigned block_log2, std::size_t block) const {
+    void run(const Pass& pass, ValueOf<L>* data, unsigned block_log2, std::size_t block) const {
         if (pass.first) {
             run_groups<true>(pass, data, block_log2, block);
         } else {
@@ -37,7 +37,7 @@ public:
     // its first stage: column j is the values at j plus each row's start.
     // The columns are independent of each other, so slices of them may run
     // at once.
-    void run_columns(const Pass& pass, Complex* data, std::size_t block, std::size_t begin,
+    void run_columns(const Pass& pass, ValueOf<L>* data, std::size_t block, std::size_t begin,
                      std::size_t end) const {
         if (pass.first) {
             run_group_columns<true>(pass, data, block, begin, end);
@@ -50,12 +50,12 @@ private:
     using Vec = typename L::Vec;
 
     template <bool FIRST>
-    void run_groups(const Pass& pass, Complex* data, unsigned block_log2, std::size_t block) const {
+    void run_groups(const Pass& pass, ValueOf<L>* data, unsigned block_log2, std::size_t block) const {
         const unsigned groups_log2 = block_log2 - pass.group_log2;
         const std::size_t groups = std::size_t{1} << groups_log2;
         const std::size_t first_group = block << groups_log2;
         const std::size_t row = std::size_t{1} << (pass.group_log2 - pass.stages);
-        Complex* const base = data + (block << block_log2);
+        ValueOf<L>* const base = data + (block << block_log2);
         switch (pass.body) {
             case PassBody::Radix2:
                 for (std::size_t i = 0; i < groups; ++i) {
@@ -81,10 +81,10 @@ private:
     }
 
     template <bool FIRST>
-    void run_group_columns(const Pass& pass, Complex* data, std::size_t block, std::size_t begin,
+    void run_group_columns(const Pass& pass, ValueOf<L>* data, std::size_t block, std::size_t begin,
                            std::size_t end) const {
         const std::size_t row = std::size_t{1} << (pass.group_log2 - pass.stages);
-        Complex* const base = data + (block << pass.group_log2);
+        ValueOf<L>* const base = data + (block << pass.group_log2);
         switch (pass.body) {
             case PassBody::Radix2: radix2<FIRST>(base, row, block, begin, end); break;
             case PassBody::Radix4: radix4<FIRST>(base, row, block, begin, end); break;
@@ -97,7 +97,7 @@ private:
 
     // The values at p, read from the caller's layout in the first pass.
     template <bool FIRST>
-    static Vec load(const Complex* p) {
+    static Vec load(const ValueOf<L>* p) {
         if constexpr (FIRST) {
             return L::load_first(p);
         } else {
@@ -113,7 +113,7 @@ private:
 
     // One stage on group g: the values at base + j and + h + j.
     template <bool FIRST>
-    [[gnu::always_inline]] void radix2(Complex* base, std::size_t h, std::size_t g, std::size_t begin,
+    [[gnu::always_inline]] void radix2(ValueOf<L>* base, std::size_t h, std::size_t g, std::size_t begin,
                                          std::size_t end) const {
         const auto w = twiddle(g);
         for (std::size_t j = begin; j < end; j += L::WIDTH) {
@@ -129,7 +129,7 @@ private:
     // + 2h + j and + 3h + j, with twiddle g for the first stage
     // and 2g and 2g + 1 for the second.
     template <bool FIRST>
-    [[gnu::always_inline]] void radix4(Complex* base, std::size_t h, std::size_t g, std::size_t begin,
+    [[gnu::always_inline]] void radix4(ValueOf<L>* base, std::size_t h, std::size_t g, std::size_t begin,
                                          std::size_t end) const {
         const auto w = twiddle(g);
         const auto w_low = twiddle(2 * g);
@@ -179,7 +179,7 @@ private:
     // group g / 2 one stage up, so the two groups run as one body of eight
     // registers, and the scheduler sees both groups' independent work at
     // once.
-    [[gnu::always_inline]] void narrow_radix4_pair(Complex* base, std::size_t g) const {
+    [[gnu::always_inline]] void narrow_radix4_pair(ValueOf<L>* base, std::size_t g) const {
         Vec x[8];
         for (unsigned t = 0; t < 8; ++t) x[t] = L::load(base + t * L::WIDTH);
         inner_stages(x, inner_twiddles(g / 2));
@@ -190,7 +190,7 @@ private:
     // t below 8, with twiddle g for the first stage, 2g and
     // 2g + 1 for the second, and 4g to 4g + 3 for the third.
     template <bool FIRST>
-    [[gnu::always_inline]] void radix8(Complex* base, std::size_t h, std::size_t g, std::size_t begin,
+    [[gnu::always_inline]] void radix8(ValueOf<L>* base, std::size_t h, std::size_t g, std::size_t begin,
                                          std::size_t end) const {
         const auto w = twiddle(g);
         const InnerTwiddles inner = inner_twiddles(g);
@@ -203,7 +203,7 @@ private:
         }
     }
 
-    const Complex* twiddles_;
+    const ValueOf<L>* twiddles_;
     typename L::Factor factor_;
 };
 

@@ -39,7 +39,7 @@ void walk_schedule(const transform_plan::Schedule& schedule, const Visit& visit,
 // Part `part` of `parts` of the stages left after the schedule's passes,
 // and the reordering.
 template <Lanes L>
-void last_pass(const fftdemo_plan& plan, Complex* data, const typename L::Factor& factor, std::size_t part,
+void last_pass(const PlanOf<L>& plan, ValueOf<L>* data, const typename L::Factor& factor, std::size_t part,
                std::size_t parts) {
     if constexpr (L::WIDTH > 1) {
         const LastPass<L> pass(static_cast<const typename L::LastTwiddles*>(plan.extra), factor);
@@ -50,7 +50,7 @@ void last_pass(const fftdemo_plan& plan, Complex* data, const typename L::Factor
 }
 
 template <Lanes L>
-void transform_in_passes(const fftdemo_plan& plan, Complex* data, double sine_factor) {
+void transform_in_passes(const PlanOf<L>& plan, ValueOf<L>* data, RealOf<L> sine_factor) {
     const auto factor = L::factor(sine_factor);
     const PassBodies<L> bodies(plan.table, factor);
     walk_schedule(plan.schedule, [&](const transform_plan::Pass& pass, unsigned block_log2, std::size_t block) {
@@ -61,14 +61,14 @@ void transform_in_passes(const fftdemo_plan& plan, Complex* data, double sine_fa
 
 // The parts of that transform, as kernel.h describes them.
 template <Lanes L>
-void split_columns(const fftdemo_plan& plan, Complex* data, unsigned level, std::size_t block, std::size_t begin,
-                   std::size_t end, double sine_factor) {
+void split_columns(const PlanOf<L>& plan, ValueOf<L>* data, unsigned level, std::size_t block, std::size_t begin,
+                   std::size_t end, RealOf<L> sine_factor) {
     const PassBodies<L> bodies(plan.table, L::factor(sine_factor));
     bodies.run_columns(plan.schedule.splits[level], data, block, begin, end);
 }
 
 template <Lanes L>
-void finish_block(const fftdemo_plan& plan, Complex* data, unsigned level, std::size_t block, double sine_factor) {
+void finish_block(const PlanOf<L>& plan, ValueOf<L>* data, unsigned level, std::size_t block, RealOf<L> sine_factor) {
     const PassBodies<L> bodies(plan.table, L::factor(sine_factor));
     walk_schedule(plan.schedule, [&](const transform_plan::Pass& pass, unsigned block_log2, std::size_t b) {
         bodies.run(pass, data, block_log2, b);
@@ -76,8 +76,8 @@ void finish_block(const fftdemo_plan& plan, Complex* data, unsigned level, std::
 }
 
 template <Lanes L>
-void last_pass_part(const fftdemo_plan& plan, Complex* data, std::size_t part, std::size_t parts,
-                    double sine_factor) {
+void last_pass_part(const PlanOf<L>& plan, ValueOf<L>* data, std::size_t part, std::size_t parts,
+                    RealOf<L> sine_factor) {
     last_pass<L>(plan, data, L::factor(sine_factor), part, parts);
 }
 

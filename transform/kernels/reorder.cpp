@@ -38,13 +38,15 @@ constexpr Exchanges EXCHANGES[LISTED_BITS + 1] = {
     exchanges_for(5), exchanges_for(6), exchanges_for(7), exchanges_for(8),
 };
 
-void swap(Complex& a, Complex& b) {
-    const Complex temporary = a;
+template <class R>
+void swap(ComplexOf<R>& a, ComplexOf<R>& b) {
+    const ComplexOf<R> temporary = a;
     a = b;
     b = temporary;
 }
 
-void reorder_listed(Complex* data, unsigned bits) {
+template <class R>
+void reorder_listed(ComplexOf<R>* data, unsigned bits) {
     const Exchanges& list = EXCHANGES[bits];
     for (unsigned i = 0; i < list.count; ++i) swap(data[list.pairs[i][0]], data[list.pairs[i][1]]);
 }
@@ -55,17 +57,18 @@ void reorder_listed(Complex* data, unsigned bits) {
 // with middle m, rows h and columns l, go to the tile with middle m reversed,
 // transposed, each row and column reversed: a tile and its partner exchange
 // their values through a buffer of one tile.
-void reorder_tiled(Complex* data, unsigned bits, std::size_t part, std::size_t parts) {
+template <class R>
+void reorder_tiled(ComplexOf<R>* data, unsigned bits, std::size_t part, std::size_t parts) {
     constexpr unsigned TILE_BITS = 3;
     constexpr unsigned SIDE = 1u << TILE_BITS;
     constexpr auto REVERSED = transform_bits::reversals<TILE_BITS>();
     const unsigned middle_bits = bits - 2 * TILE_BITS;
     const std::size_t row = std::size_t{1} << (bits - TILE_BITS);
 
-    Complex buffer[SIDE * SIDE];
+    ComplexOf<R> buffer[SIDE * SIDE];
     transform_bits::for_each_reversed_pair(middle_bits, part, parts, [&](std::size_t m, std::size_t m_reversed) {
-        Complex* tile = data + (m << TILE_BITS);
-        Complex* partner = data + (m_reversed << TILE_BITS);
+        ComplexOf<R>* tile = data + (m << TILE_BITS);
+        ComplexOf<R>* partner = data + (m_reversed << TILE_BITS);
         for (unsigned h = 0; h < SIDE; ++h) {
             for (unsigned l = 0; l < SIDE; ++l) buffer[REVERSED.of[l] * SIDE + REVERSED.of[h]] = tile[h * row + l];
         }
@@ -82,10 +85,14 @@ void reorder_tiled(Complex* data, unsigned bits, std::size_t part, std::size_t p
 
 }  // namespace
 
-void transform_kernels::reorder(Complex* data, unsigned log2_size, std::size_t part, std::size_t parts) {
+template <class R>
+void transform_kernels::reorder(ComplexOf<R>* data, unsigned log2_size, std::size_t part, std::size_t parts) {
     if (log2_size > LISTED_BITS) {
         reorder_tiled(data, log2_size, part, parts);
     } else if (part == 0) {
         reorder_listed(data, log2_size);
     }
 }
+
+template void transform_kernels::reorder(ComplexOf<double>*, unsigned, std::size_t, std::size_t);
+template void transform_kernels::reorder(ComplexOf<float>*, unsigned, std::size_t, std::size_t);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Portable lanes for the stages: one complex value at a time, in plain C++.
+// Portable lanes for the stages: one complex value of R at a time, in plain
+// C++.
 #pragma once
 
 #include "transform/ground.h"
@@ -7,25 +8,27 @@
 
 namespace {
 
-struct ScalarLanes : LaneButterfly<ScalarLanes> {
+template <class R>
+struct ScalarLanes : LaneButterfly<ScalarLanes<R>> {
+    using Real = R;
     static constexpr unsigned WIDTH = 1;
-    using Vec = Complex;
+    using Vec = ComplexOf<R>;
     struct Twiddle {
-        double wr;
-        double wi;
+        R wr;
+        R wi;
     };
 
-    using Factor = double;
-    static Factor factor(double sine_factor) { return sine_factor; }
+    using Factor = R;
+    static Factor factor(R sine_factor) { return sine_factor; }
 
-    static Twiddle twiddle(const Complex& entry, Factor factor) {
+    static Twiddle twiddle(const Vec& entry, Factor factor) {
         return {entry.re, entry.im * factor};
     }
-    static Twiddle twiddles(const Complex* p, Factor factor) { return twiddle(*p, factor); }
-    static Vec load(const Complex* p) { return *p; }
-    static Vec load_first(const Complex* p) { return *p; }
-    static void store(Complex* p, Vec v) { *p = v; }
-    static void store_last(Complex* p, Vec v) { *p = v; }
+    static Twiddle twiddles(const Vec* p, Factor factor) { return twiddle(*p, factor); }
+    static Vec load(const Vec* p) { return *p; }
+    static Vec load_first(const Vec* p) { return *p; }
+    static void store(Vec* p, Vec v) { *p = v; }
+    static void store_last(Vec* p, Vec v) { *p = v; }
 
     static Vec add(const Vec& a, const Vec& b) { return {a.re + b.re, a.im + b.im}; }
     static Vec subtract(const Vec& a, const Vec& b) { return {a.re - b.re, a.im - b.im}; }
@@ -35,6 +38,6 @@ struct ScalarLanes : LaneButterfly<ScalarLanes> {
     static Vec times(const Vec& a, Factor f) { return {a.re * f, a.im * f}; }
     static Vec turn(const Vec& a, Factor f) { return {a.im * f, a.re * -f}; }
 };
-static_assert(Lanes<ScalarLanes>);
+static_assert(Lanes<ScalarLanes<double>> && Lanes<ScalarLanes<float>>);
 
 }  // namespace

@@ -13,35 +13,35 @@
 
 namespace {
 
-// op(x) for each double of the `count` values at `data`, W at a time in a
+// op(x) for each real of the `count` values at `data`, W at a time in a
 // vector where the compiler has vectors, and one at a time after them.
-template <unsigned W, class Op>
-void for_each_double(Complex* data, std::size_t count, const Op& op) {
-    auto* values = reinterpret_cast<double*>(data);
-    const std::size_t doubles = 2 * count;
+template <class R, unsigned W, class Op>
+void for_each_real(ComplexOf<R>* data, std::size_t count, const Op& op) {
+    auto* values = reinterpret_cast<R*>(data);
+    const std::size_t reals = 2 * count;
     std::size_t k = 0;
 #if defined(__GNUC__)
-    typedef double Reals __attribute__((vector_size(W * sizeof(double))));
-    for (; k + W <= doubles; k += W) {
+    typedef R Reals __attribute__((vector_size(W * sizeof(R))));
+    for (; k + W <= reals; k += W) {
         Reals r;
         std::memcpy(&r, values + k, sizeof r);
         op(r);
         std::memcpy(values + k, &r, sizeof r);
     }
 #endif
-    for (; k < doubles; ++k) op(values[k]);
+    for (; k < reals; ++k) op(values[k]);
 }
 
 // `count` values at `data` times `reciprocal`.
-template <unsigned W>
-void scale_values(Complex* data, std::size_t count, double reciprocal) {
-    for_each_double<W>(data, count, [reciprocal](auto& x) { x *= reciprocal; });
+template <class R, unsigned W>
+void scale_values(ComplexOf<R>* data, std::size_t count, R reciprocal) {
+    for_each_real<R, W>(data, count, [reciprocal](auto& x) { x *= reciprocal; });
 }
 
 // `count` values at `data` divided by `divisor`.
-template <unsigned W>
-void divide_values(Complex* data, std::size_t count, double divisor) {
-    for_each_double<W>(data, count, [divisor](auto& x) { x /= divisor; });
+template <class R, unsigned W>
+void divide_values(ComplexOf<R>* data, std::size_t count, R divisor) {
+    for_each_real<R, W>(data, count, [divisor](auto& x) { x /= divisor; });
 }
 
 }  // namespace

@@ -12,19 +12,19 @@
 //   forward, X[0] = (Z[0].re + Z[0].im, 0), X[M] = (Z[0].re - Z[0].im, 0),
 //   and for k = 1 to M - 1, with A = Z[k] and B = Z[M - k]:
 //     sr = A.re + B.re   si = A.im - B.im   dr = A.re - B.re   di = A.im + B.im
-//     X[k].re = 0.5 * ((sr + c*di) - s*dr)
-//     X[k].im = 0.5 * ((si - c*dr) - s*di)
+//     X[k].re = R(0.5) * ((sr + c*di) - s*dr)
+//     X[k].im = R(0.5) * ((si - c*dr) - s*di)
 //
 //   inverse, with the imaginary parts of X[0] and X[M] taken as zero:
-//     Z[0] = (0.5 * (X[0].re + X[M].re), 0.5 * (X[0].re - X[M].re)),
+//     Z[0] = (R(0.5) * (X[0].re + X[M].re), R(0.5) * (X[0].re - X[M].re)),
 //   and for k = 1 to M - 1, with A = X[k] and B = X[M - k]:
 //     sr = A.re + B.re   si = A.im - B.im   dr = A.re - B.re   di = A.im + B.im
-//     Z[k].re = 0.5 * ((sr - c*di) - s*dr)
-//     Z[k].im = 0.5 * ((si + c*dr) - s*di)
+//     Z[k].re = R(0.5) * ((sr - c*di) - s*dr)
+//     Z[k].im = R(0.5) * ((si + c*dr) - s*di)
 //   and then the complex inverse of Z, divided by M: x, divided by N in all.
 //
 // Each kernel runs the loop in its own vectors: W values of k at a time side
-// by side in the lanes of the compiler's vectors of W doubles, real parts
+// by side in the lanes of the compiler's vectors of W reals, real parts
 // apart from imaginary ones. Each lane runs exactly the loop's operations on
 // its own k, so the bits are the loop's at every W. The values of M - k run downwards: they are
 // loaded as W values below M - k and reversed in the register.
@@ -39,20 +39,21 @@
 
 namespace {
 
-template <unsigned W>
+template <class R, unsigned W>
 struct SplitLoops {
+    using Value = ComplexOf<R>;
     // The loop's values for one k, with A = Z[k] (X[k]), B = Z[M - k].
-    static Complex forward_value(const Complex& a, const Complex& b, const Complex& w) {
-        const double sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
-        return {0.5 * ((sr + w.re * di) - w.im * dr), 0.5 * ((si - w.re * dr) - w.im * di)};
+    static Value forward_value(const Value& a, const Value& b, const Value& w) {
+        const R sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
+        return {R(0.5) * ((sr + w.re * di) - w.im * dr), R(0.5) * ((si - w.re * dr) - w.im * di)};
     }
-    static Complex inverse_value(const Complex& a, const Complex& b, const Complex& w) {
-        const double sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
-        return {0.5 * ((sr - w.re * di) - w.im * dr), 0.5 * ((si + w.re * dr) - w.im * di)};
+    static Value inverse_value(const Value& a, const Value& b, const Value& w) {
+        const R sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
+        return {R(0.5) * ((sr - w.re * di) - w.im * dr), R(0.5) * ((si + w.re * dr) - w.im * di)};
     }
 
 #if defined(__GNUC__)
-    typedef double Reals __attribute__((vector_size(W * sizeof(double))));
+    typedef R Reals __attribute__((vector_size(W * sizeof(R))));
     struct Split {
         Reals re, im;
     };
@@ -83,43 +84,43 @@ struct SplitLoops {
         template <unsigned K> static constexpr unsigned at = K % 2 == 0 ? W / 2 + K / 2 : W + W / 2 + K / 2;
     };
 
-    [[gnu::always_inline]] static Reals load_reals(const double* p) {
+    [[gnu::always_inline]] static Reals load_reals(const R* p) {
         Reals r;
         std::memcpy(&r, p, sizeof r);
         return r;
     }
-    [[gnu::always_inline]] static void store_reals(double* p, const Reals& r) { std::memcpy(p, &r, sizeof r); }
+    [[gnu::always_inline]] static void store_reals(R* p, const Reals& r) { std::memcpy(p, &r, sizeof r); }
 
     // Values p[0] to p[W - 1]; and p[0], p[-1], ... p[1 - W], in that order.
-    [[gnu::always_inline]] static Split load(const Complex* p) {
+    [[gnu::always_inline]] static Split load(const Value* p) {
         const Reals low = load_reals(&p[0].re), high = load_reals(&p[W / 2].re);
         return {shuffle(low, high, Even{}), shuffle(low, high, Odd{})};
     }
-    [[gnu::always_inline]] static Split load_down(const Complex* p) {
+    [[gnu::always_inline]] static Split load_down(const Value* p) {
         const Split up = load(p + 1 - W);
         return {shuffle(up.re, up.re, Reversed{}), shuffle(up.im, up.im, Reversed{})};
     }
-    [[gnu::always_inline]] static void store(Complex* p, const Split& v) {
+    [[gnu::always_inline]] static void store(Value* p, const Split& v) {
         store_reals(&p[0].re, shuffle(v.re, v.im, Low{}));
         store_reals(&p[W / 2].re, shuffle(v.re, v.im, High{}));
     }
-    [[gnu::always_inline]] static void store_down(Complex* p, const Split& v) {
+    [[gnu::always_inline]] static void store_down(Value* p, const Split& v) {
         store(p + 1 - W, {shuffle(v.re, v.re, Reversed{}), shuffle(v.im, v.im, Reversed{})});
     }
 
     [[gnu::always_inline]] static Split forward_values(const Split& a, const Split& b, const Split& w) {
         const Reals sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
-        return {0.5 * ((sr + w.re * di) - w.im * dr), 0.5 * ((si - w.re * dr) - w.im * di)};
+        return {R(0.5) * ((sr + w.re * di) - w.im * dr), R(0.5) * ((si - w.re * dr) - w.im * di)};
     }
     [[gnu::always_inline]] static Split inverse_values(const Split& a, const Split& b, const Split& w) {
         const Reals sr = a.re + b.re, si = a.im - b.im, dr = a.re - b.re, di = a.im + b.im;
-        return {0.5 * ((sr - w.re * di) - w.im * dr), 0.5 * ((si + w.re * dr) - w.im * di)};
+        return {R(0.5) * ((sr - w.re * di) - w.im * dr), R(0.5) * ((si + w.re * dr) - w.im * di)};
     }
 #endif
 
     // X from Z in place; k and M - k are taken together.
-    static void forward(const Complex* twiddles, Complex* data, std::size_t half) {
-        const Complex first = data[0];
+    static void forward(const Value* twiddles, Value* data, std::size_t half) {
+        const Value first = data[0];
         data[0] = {first.re + first.im, 0.0};
         data[half] = {first.re - first.im, 0.0};
         std::size_t k = 1, m = half - 1;
@@ -133,8 +134,8 @@ struct SplitLoops {
         }
 #endif
         for (; k <= m; ++k, --m) {
-            const Complex a = data[k];
-            const Complex b = data[m];
+            const Value a = data[k];
+            const Value b = data[m];
             data[k] = forward_value(a, b, twiddles[k]);
             if (m != k) data[m] = forward_value(b, a, twiddles[m]);
         }
@@ -142,9 +143,9 @@ struct SplitLoops {
 
     // Z[0] to Z[M - 1] at `out` from X[0] to X[M] at `in`, which may be
     // the same place: k and M - k are taken together.
-    static void inverse(const Complex* twiddles, const Complex* in, Complex* out, std::size_t half) {
-        const Complex first = in[0], last = in[half];
-        out[0] = {0.5 * (first.re + last.re), 0.5 * (first.re - last.re)};
+    static void inverse(const Value* twiddles, const Value* in, Value* out, std::size_t half) {
+        const Value first = in[0], last = in[half];
+        out[0] = {R(0.5) * (first.re + last.re), R(0.5) * (first.re - last.re)};
         std::size_t k = 1, m = half - 1;
 #if defined(__GNUC__)
         for (; k + 2 * W - 1 <= m; k += W, m -= W) {
@@ -155,8 +156,8 @@ struct SplitLoops {
         }
 #endif
         for (; k <= m; ++k, --m) {
-            const Complex a = in[k];
-            const Complex b = in[m];
+            const Value a = in[k];
+            const Value b = in[m];
             out[k] = inverse_value(a, b, twiddles[k]);
             if (m != k) out[m] = inverse_value(b, a, twiddles[m]);
         }

@@ -19,6 +19,7 @@
 namespace {
 
 struct Sse2Lanes : LaneButterfly<Sse2Lanes> {
+    using Real = double;
     static constexpr unsigned WIDTH = 2;
     // The last pass takes two stages, on the groups of four values of the
     // last stage but one.

@@ -24,10 +24,10 @@ namespace {
 // unscaled. With lanes wider than one value, LOG2 is at least twice the
 // stages of their last pass.
 template <Lanes L, unsigned LOG2>
-void straight_line(const fftdemo_plan& plan, Complex* data, double sine_factor) {
+void straight_line(const PlanOf<L>& plan, ValueOf<L>* data, RealOf<L> sine_factor) {
     constexpr unsigned N = 1u << LOG2;
     constexpr unsigned WIDTH = L::WIDTH;
-    const Complex* const twiddles = plan.table;
+    const ValueOf<L>* const twiddles = plan.table;
     const auto factor = L::factor(sine_factor);
     typename L::Vec x[N / WIDTH];
     unrolled<N / WIDTH>([&](auto i) { x[i] = L::load_first(data + i * WIDTH); });

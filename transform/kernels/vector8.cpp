@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The 8-wide kernel on the compiler's vector types, built with no
 // instruction-set option: it runs wherever the compiler has vector types,
-// so that every machine tests eight lanes, but it is never the default.
+// so that every machine tests eight lanes of doubles, and sixteen of floats,
+// but it is never the default.
 #include "transform/kernels/kernel_of.h"
 #include "transform/kernels/vector_lanes.h"
 
@@ -16,6 +17,7 @@ extern const Kernel VECTOR8_KERNEL;
 // caller's layout, and the larger ones one value at a time, which the
 // compiler builds of its narrower vectors in a small part of the time of
 // all of their forms.
-constexpr Kernel VECTOR8_KERNEL =
-    kernel_of<VectorLanes<8>, NoAcross, VectorLanes<4>, Passes::Plain>("vector8", everywhere, never);
+constexpr Kernel VECTOR8_KERNEL = {"vector8", everywhere, never,
+                                   routines_of<VectorLanes<double, 8>, NoAcross, VectorLanes<double, 4>, Passes::Plain>(),
+                                   routines_of<VectorLanes<float, 16>, NoAcross, VectorLanes<float, 8>, Passes::Plain>()};
 }  // namespace transform_kernels

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Lanes of any width on the compiler's vector types (GCC's and Clang's
-// vector_size): W complex values at a time, held split, their real parts in
+// vector_size): W complex values of R, double or float, at a time, held split, their real parts in
 // one vector and their imaginary parts in another, in natural lane order.
 // The compiler turns each operation into the instructions that the source
 // file is built for: one instruction for eight lanes with AVX-512, several
@@ -28,13 +28,15 @@
 
 namespace {
 
-template <unsigned W>
-struct VectorLanes : LaneButterfly<VectorLanes<W>> {
+template <class R, unsigned W>
+struct VectorLanes : LaneButterfly<VectorLanes<R, W>> {
     static_assert(W >= 2 && std::has_single_bit(W));
+    using Real = R;
+    using Value = ComplexOf<R>;
     static constexpr unsigned WIDTH = W;
     static constexpr unsigned LAST_STAGES = std::bit_width(W) - 1;
 
-    typedef double Reals __attribute__((vector_size(W * sizeof(double))));
+    typedef R Reals __attribute__((vector_size(W * sizeof(R))));
     struct Vec {
         Reals re;
         Reals im;
@@ -46,34 +48,34 @@ struct VectorLanes : LaneButterfly<VectorLanes<W>> {
 
     // The sine factor in every lane.
     using Factor = Reals;
-    static Factor factor(double sine_factor) { return broadcast(sine_factor); }
+    static Factor factor(R sine_factor) { return broadcast(sine_factor); }
 
-    [[gnu::always_inline]] static Twiddle twiddle(const Complex& entry, const Factor& factor) {
+    [[gnu::always_inline]] static Twiddle twiddle(const Value& entry, const Factor& factor) {
         return {broadcast(entry.re), broadcast(entry.im) * factor};
     }
 
     // The W values at p, in the split layout.
-    [[gnu::always_inline]] static Vec load(const Complex* p) { return {load_reals(&p[0].re), load_reals(&p[W / 2].re)}; }
-    [[gnu::always_inline]] static void store(Complex* p, const Vec& v) {
+    [[gnu::always_inline]] static Vec load(const Value* p) { return {load_reals(&p[0].re), load_reals(&p[W / 2].re)}; }
+    [[gnu::always_inline]] static void store(Value* p, const Vec& v) {
         store_reals(&p[0].re, v.re);
         store_reals(&p[W / 2].re, v.im);
     }
 
     // The W values at p, from the caller's layout: the even doubles are the
     // real parts, the odd ones the imaginary parts.
-    [[gnu::always_inline]] static Vec load_first(const Complex* p) {
+    [[gnu::always_inline]] static Vec load_first(const Value* p) {
         const Reals low = load_reals(&p[0].re);
         const Reals high = load_reals(&p[W / 2].re);
         return {shuffle(low, high, EVEN), shuffle(low, high, ODD)};
     }
 
-    [[gnu::always_inline]] static Twiddle twiddles(const Complex* p, const Factor& factor) {
+    [[gnu::always_inline]] static Twiddle twiddles(const Value* p, const Factor& factor) {
         const Vec v = load_first(p);
         return {v.re, v.im * factor};
     }
 
     // The inverse of load_first: real and imaginary parts side by side.
-    [[gnu::always_inline]] static void store_last(Complex* p, const Vec& v) {
+    [[gnu::always_inline]] static void store_last(Value* p, const Vec& v) {
         const Reals re = opaque(v.re), im = opaque(v.im);
         store_reals(&p[0].re, shuffle(re, im, INTERLEAVED<0>));
         store_reals(&p[W / 2].re, shuffle(re, im, INTERLEAVED<W / 2>));
@@ -91,10 +93,10 @@ struct VectorLanes : LaneButterfly<VectorLanes<W>> {
     // t of its stages and sub-group i below 2^t, set q = 2^t - 1 + i holds,
     // in lane h, entry 2^t u_h + i of the table, where u_h = h * N/W^2 + m.
     struct LastTwiddles {
-        double re[W - 1][W];
-        double im[W - 1][W];
+        R re[W - 1][W];
+        R im[W - 1][W];
     };
-    static void fill_last_twiddles(const Complex* table, unsigned log2_size, LastTwiddles* twiddles) {
+    static void fill_last_twiddles(const Value* table, unsigned log2_size, LastTwiddles* twiddles) {
         const std::size_t middles = std::size_t{1} << (log2_size - 2 * LAST_STAGES);
         for (std::size_t m = 0; m < middles; ++m) {
             for (unsigned t = 0; t < LAST_STAGES; ++t) {
@@ -131,23 +133,23 @@ struct VectorLanes : LaneButterfly<VectorLanes<W>> {
 
     // One value of the W groups, group h written at p + (h reversed), in the
     // caller's layout.
-    [[gnu::always_inline]] static void store_row(Complex* p, const Vec (&row)[1]) {
+    [[gnu::always_inline]] static void store_row(Value* p, const Vec (&row)[1]) {
         store_reals(&p[0].re, shuffle(row[0].re, row[0].im, REVERSED_PAIRS<0>));
         store_reals(&p[W / 2].re, shuffle(row[0].re, row[0].im, REVERSED_PAIRS<W / 2>));
     }
 
 private:
-    [[gnu::always_inline]] static Reals broadcast(double x) {
+    [[gnu::always_inline]] static Reals broadcast(R x) {
         return [x]<std::size_t... I>(std::index_sequence<I...>) {
             return Reals{((void)I, x)...};
         }(std::make_index_sequence<W>{});
     }
-    [[gnu::always_inline]] static Reals load_reals(const double* p) {
+    [[gnu::always_inline]] static Reals load_reals(const R* p) {
         Reals r;
         std::memcpy(&r, p, sizeof r);
         return r;
     }
-    [[gnu::always_inline]] static void store_reals(double* p, const Reals& r) { std::memcpy(p, &r, sizeof r); }
+    [[gnu::always_inline]] static void store_reals(R* p, const Reals& r) { std::memcpy(p, &r, sizeof r); }
 
     // Shuffles of two vectors a and b: index(k) picks, for lane k of the
     // result, lane index(k) of a where it is below W, and lane index(k) - W

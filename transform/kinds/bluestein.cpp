@@ -28,17 +28,22 @@ namespace transform_kinds {
 
 namespace {
 
+using transform_plan::Plan;
 using transform_plan::to_line;
 
-Complex times_conjugate(const Complex& z, const Complex& w) {
+template <class R>
+ComplexOf<R> times_conjugate(const ComplexOf<R>& z, const ComplexOf<R>& w) {
     return {z.re * w.re + z.im * w.im, z.im * w.re - z.re * w.im};
 }
-Complex product(const Complex& a, const Complex& b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-Complex conjugate(const Complex& z) { return {z.re, -z.im}; }
+template <class R>
+ComplexOf<R> product(const ComplexOf<R>& a, const ComplexOf<R>& b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+template <class R>
+ComplexOf<R> conjugate(const ComplexOf<R>& z) { return {z.re, -z.im}; }
 
 // One array through the room of M values; `threads` share the transforms of
 // M points where the array is alone.
-void transform_one(const fftdemo_plan& plan, Complex* data, Complex* room, int direction, unsigned threads) {
+template <class R>
+void transform_one(const Plan<R>& plan, ComplexOf<R>* data, ComplexOf<R>* room, int direction, unsigned threads) {
     const std::size_t n = plan.size, padded = plan.padded->size;
     const bool inverse = direction == FFT_INVERSE;
     for (std::size_t k = 0; k < n; ++k) {
@@ -49,18 +54,19 @@ void transform_one(const fftdemo_plan& plan, Complex* data, Complex* room, int d
     for (std::size_t k = 0; k < padded; ++k) room[k] = product(room[k], plan.spectrum[k]);
     transform_execute::run_many(*plan.padded, room, 1, padded, FFT_INVERSE, threads);
     for (std::size_t k = 0; k < n; ++k) {
-        const Complex x = times_conjugate(room[k], plan.chirp[k]);
+        const ComplexOf<R> x = times_conjugate(room[k], plan.chirp[k]);
         data[k] = inverse ? conjugate(x) : x;
     }
     if (inverse) divide_by_size(plan, data);
 }
 
-bool transform(const fftdemo_plan& plan, Complex* data, std::size_t count, std::size_t distance, int direction,
+template <class R>
+bool transform(const Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::size_t distance, int direction,
                unsigned threads) {
     threads = transform_execute::threads_for(threads);
     // An array alone shares its transforms of M points among the threads.
-    return transform_execute::for_each_part_with_room(
-        plan.size, count, threads, plan.padded->size, [&](std::size_t first, std::size_t n, Complex* room) {
+    return transform_execute::for_each_part_with_room<R>(
+        plan.size, count, threads, plan.padded->size, [&](std::size_t first, std::size_t n, ComplexOf<R>* room) {
             const unsigned inner = count == 1 ? threads : 1;
             for (std::size_t k = first; k < first + n; ++k) {
                 transform_one(plan, data + k * distance, room, direction, inner);
@@ -68,44 +74,50 @@ bool transform(const fftdemo_plan& plan, Complex* data, std::size_t count, std::
         });
 }
 
-void transform_in(const fftdemo_plan& plan, Complex* data, int direction, Complex* room) {
+template <class R>
+void transform_in(const Plan<R>& plan, ComplexOf<R>* data, int direction, ComplexOf<R>* room) {
     transform_one(plan, data, room, direction, 1);
 }
 
-std::size_t size_of(const fftdemo_plan& plan) { return plan.size; }
-std::size_t room_size(const fftdemo_plan& plan) { return plan.padded->size; }
+template <class R>
+std::size_t size_of(const Plan<R>& plan) { return plan.size; }
+template <class R>
+std::size_t room_size(const Plan<R>& plan) { return plan.padded->size; }
+
+template <class R>
+constexpr Kind<R> BLUESTEIN = {.transform = transform<R>,
+                               .complex_size = size_of<R>,
+                               .room_size = room_size<R>,
+                               .transform_in = transform_in<R>};
 
 }  // namespace
 
-const Kind BLUESTEIN = {.transform = transform,
-                        .complex_size = size_of,
-                        .room_size = room_size,
-                        .transform_in = transform_in};
-
-fftdemo_plan* create_bluestein(const transform_kernels::Kernel& kernel, std::size_t size) {
+template <class R>
+Plan<R>* create_bluestein(const transform_kernels::Kernel& kernel, std::size_t size) {
     std::size_t padded = 1;
     while (padded < 2 * size - 1) padded *= 2;
-    const std::size_t chirp_at = to_line(sizeof(fftdemo_plan));
-    const std::size_t spectrum_at = chirp_at + to_line(size * sizeof(Complex));
-    fftdemo_plan* const padded_plan = transform_plan::create(kernel, padded);
+    const std::size_t chirp_at = to_line(sizeof(Plan<R>));
+    const std::size_t spectrum_at = chirp_at + to_line(size * sizeof(ComplexOf<R>));
+    Plan<R>* const padded_plan = transform_plan::create<R>(kernel, padded);
     if (padded_plan == nullptr) return nullptr;
-    void* const memory = std::malloc(spectrum_at + padded * sizeof(Complex));
+    void* const memory = std::malloc(spectrum_at + padded * sizeof(ComplexOf<R>));
     if (memory == nullptr) {
         transform_plan::destroy(padded_plan);
         return nullptr;
     }
     auto* const at = static_cast<unsigned char*>(memory);
-    auto* const plan = new (memory) fftdemo_plan{};
+    auto* const plan = new (memory) Plan<R>{};
+    plan->precision = transform_plan::PRECISION<R>;
     plan->size = size;
-    plan->kind = &BLUESTEIN;
+    plan->kind = &BLUESTEIN<R>;
     plan->kernel = &kernel;
     plan->memory = memory;
     plan->padded = padded_plan;
-    auto* const chirp = reinterpret_cast<Complex*>(at + chirp_at);
-    auto* const spectrum = reinterpret_cast<Complex*>(at + spectrum_at);
+    auto* const chirp = reinterpret_cast<ComplexOf<R>*>(at + chirp_at);
+    auto* const spectrum = reinterpret_cast<ComplexOf<R>*>(at + spectrum_at);
     const std::uint64_t turn = 2 * std::uint64_t{size};
     for (std::size_t k = 0; k < size; ++k) {
-        chirp[k] = transform_trig::turn_cosine_sine(std::uint64_t{k} * k % turn, turn);
+        chirp[k] = transform_trig::turn_cosine_sine<R>(std::uint64_t{k} * k % turn, turn);
     }
     for (std::size_t k = 0; k < padded; ++k) spectrum[k] = {0.0, 0.0};
     spectrum[0] = chirp[0];
@@ -115,5 +127,8 @@ fftdemo_plan* create_bluestein(const transform_kernels::Kernel& kernel, std::siz
     plan->spectrum = spectrum;
     return plan;
 }
+
+template Plan<double>* create_bluestein<double>(const transform_kernels::Kernel&, std::size_t);
+template Plan<float>* create_bluestein<float>(const transform_kernels::Kernel&, std::size_t);
 
 }  // namespace transform_kinds

@@ -12,11 +12,13 @@
 
 namespace transform_plan {
 
-fftdemo_plan* allocate_plan(std::size_t bytes, std::size_t size, const transform_kinds::Kind& kind,
-                            const transform_kernels::Kernel& kernel) {
+template <class R>
+Plan<R>* allocate_plan(std::size_t bytes, std::size_t size, const transform_kinds::Kind<R>& kind,
+                       const transform_kernels::Kernel& kernel) {
     void* const memory = std::malloc(bytes);
     if (memory == nullptr) return nullptr;
-    auto* const plan = new (memory) fftdemo_plan{};
+    auto* const plan = new (memory) Plan<R>{};
+    plan->precision = PRECISION<R>;
     plan->size = size;
     plan->kind = &kind;
     plan->kernel = &kernel;
@@ -28,23 +30,34 @@ bool is_fast_size(std::size_t size) {
     return size != 0 && (std::has_single_bit(size) || transform_factors::factors_of(size).count != 0);
 }
 
-fftdemo_plan* create(const transform_kernels::Kernel& kernel, std::size_t size) {
+template <class R>
+Plan<R>* create(const transform_kernels::Kernel& kernel, std::size_t size) {
     if (size == 0 || size > MAX_SIZE) return nullptr;
-    if (std::has_single_bit(size)) return create_power_of_two(kernel, size);
-    if (transform_kinds::takes_rader(size)) return transform_kinds::create_rader(kernel, size);
-    if (transform_factors::factors_of(size).count != 0) return transform_kinds::create_mixed_radix(kernel, size);
-    return transform_kinds::create_bluestein(kernel, size);
+    if (std::has_single_bit(size)) return create_power_of_two<R>(kernel, size);
+    if (transform_kinds::takes_rader(size)) return transform_kinds::create_rader<R>(kernel, size);
+    if (transform_factors::factors_of(size).count != 0) return transform_kinds::create_mixed_radix<R>(kernel, size);
+    return transform_kinds::create_bluestein<R>(kernel, size);
 }
 
-void destroy(fftdemo_plan* plan) {
+template <class R>
+void destroy(Plan<R>* plan) {
     if (plan == nullptr) return;
-    destroy(const_cast<fftdemo_plan*>(plan->half));
-    destroy(const_cast<fftdemo_plan*>(plan->whole));
-    destroy(const_cast<fftdemo_plan*>(plan->pair_plan));
-    destroy(const_cast<fftdemo_plan*>(plan->first_plan));
-    destroy(const_cast<fftdemo_plan*>(plan->padded));
-    for (const fftdemo_plan* axis : plan->axes) destroy(const_cast<fftdemo_plan*>(axis));
+    destroy(const_cast<Plan<R>*>(plan->half));
+    destroy(const_cast<Plan<R>*>(plan->whole));
+    destroy(const_cast<Plan<R>*>(plan->pair_plan));
+    destroy(const_cast<Plan<R>*>(plan->first_plan));
+    destroy(const_cast<Plan<R>*>(plan->padded));
+    for (const Plan<R>* axis : plan->axes) destroy(const_cast<Plan<R>*>(axis));
     std::free(plan->memory);
 }
+
+#define FFTDEMO_CREATE(R)                                                                                   \
+    template Plan<R>* allocate_plan(std::size_t, std::size_t, const transform_kinds::Kind<R>&,                \
+                                    const transform_kernels::Kernel&);                                        \
+    template Plan<R>* create<R>(const transform_kernels::Kernel&, std::size_t);                               \
+    template void destroy(Plan<R>*);
+FFTDEMO_CREATE(double)
+FFTDEMO_CREATE(float)
+#undef FFTDEMO_CREATE
 
 }  // namespace transform_plan

@@ -3,7 +3,8 @@
 // each value divided by N, one correctly rounded division, rather than
 // multiplied by the double nearest 1/N, which is not 1/N and would add a
 // second rounding. (For powers of two the two are the same: 1/N is exact.)
-// The kernel divides, in its own vectors.
+// The kernel divides, in its own vectors. A float divides by the float
+// nearest N, which is N itself up to 2^24.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +15,9 @@
 
 namespace transform_kinds {
 
-inline void divide_by_size(const fftdemo_plan& plan, Complex* data) {
-    plan.kernel->divide(data, plan.size, static_cast<double>(plan.size));
+template <class R>
+inline void divide_by_size(const transform_plan::Plan<R>& plan, ComplexOf<R>* data) {
+    plan.routines().divide(data, plan.size, static_cast<R>(plan.size));
 }
 
 }  // namespace transform_kinds

@@ -45,22 +45,26 @@ namespace transform_kinds {
 
 namespace {
 
+using transform_plan::Plan;
 using transform_plan::to_line;
 
 // A prime N: the room of N values, then that of the complex plan of N points.
-std::size_t prime_room(const fftdemo_plan& plan) { return plan.size + plan.whole->kind->room_size(*plan.whole); }
+template <class R>
+std::size_t prime_room(const Plan<R>& plan) { return plan.size + plan.whole->kind->room_size(*plan.whole); }
 
-void prime_forward_in(const fftdemo_plan& plan, const double* in, Complex* out, Complex* room) {
+template <class R>
+void prime_forward_in(const Plan<R>& plan, const R* in, ComplexOf<R>* out, ComplexOf<R>* room) {
     const std::size_t n = plan.size;
-    for (std::size_t k = 0; k < n; ++k) room[k] = {in[k], 0.0};
+    for (std::size_t k = 0; k < n; ++k) room[k] = {in[k], R(0)};
     plan.whole->kind->transform_in(*plan.whole, room, FFT_FORWARD, room + n);
-    room[0].im = 0.0;
-    std::memcpy(out, room, (n / 2 + 1) * sizeof(Complex));
+    room[0].im = R(0);
+    std::memcpy(out, room, (n / 2 + 1) * sizeof(ComplexOf<R>));
 }
 
-void prime_inverse_in(const fftdemo_plan& plan, const Complex* in, double* out, Complex* room) {
+template <class R>
+void prime_inverse_in(const Plan<R>& plan, const ComplexOf<R>* in, R* out, ComplexOf<R>* room) {
     const std::size_t n = plan.size;
-    room[0] = {in[0].re, 0.0};
+    room[0] = {in[0].re, R(0)};
     for (std::size_t k = 1; k <= n / 2; ++k) {
         room[k] = in[k];
         room[n - k] = {in[k].re, -in[k].im};
@@ -72,26 +76,26 @@ void prime_inverse_in(const fftdemo_plan& plan, const Complex* in, double* out, 
 // The butterfly of P points, P odd, of `a` into `b`, the sines times
 // `direction`: docs/design.md's, with turn(z) = (z.im d, -z.re d). P is a
 // constant, so that the loops unroll and the roots' places are known.
-template <unsigned P>
-[[gnu::always_inline]] inline void butterfly(const Complex* roots, const Complex* a, Complex* b, double direction) {
+template <unsigned P, class R>
+[[gnu::always_inline]] inline void butterfly(const ComplexOf<R>* roots, const ComplexOf<R>* a, ComplexOf<R>* b, R direction) {
     constexpr unsigned h = (P - 1) / 2;
-    Complex s[h], e[h];
+    ComplexOf<R> s[h], e[h];
     for (unsigned k = 1; k <= h; ++k) {
         s[k - 1] = {a[k].re + a[P - k].re, a[k].im + a[P - k].im};
         e[k - 1] = {a[k].re - a[P - k].re, a[k].im - a[P - k].im};
     }
-    Complex total = a[0];
+    ComplexOf<R> total = a[0];
     for (unsigned k = 0; k < h; ++k) total = {total.re + s[k].re, total.im + s[k].im};
     b[0] = total;
     for (unsigned t = 1; t <= h; ++t) {
-        Complex sum = a[0], turned = {0.0, 0.0};
+        ComplexOf<R> sum = a[0], turned = {R(0), R(0)};
         for (unsigned k = 1; k <= h; ++k) {
-            const Complex root = roots[k * t % P];
+            const ComplexOf<R> root = roots[k * t % P];
             sum = {sum.re + s[k - 1].re * root.re, sum.im + s[k - 1].im * root.re};
-            const Complex term = {e[k - 1].re * root.im, e[k - 1].im * root.im};
-            turned = k == 1 ? term : Complex{turned.re + term.re, turned.im + term.im};
+            const ComplexOf<R> term = {e[k - 1].re * root.im, e[k - 1].im * root.im};
+            turned = k == 1 ? term : ComplexOf<R>{turned.re + term.re, turned.im + term.im};
         }
-        const Complex turn = {turned.im * direction, turned.re * -direction};
+        const ComplexOf<R> turn = {turned.im * direction, turned.re * -direction};
         b[t] = {sum.re + turn.re, sum.im + turn.im};
         b[P - t] = {sum.re - turn.re, sum.im - turn.im};
     }
@@ -100,7 +104,8 @@ template <unsigned P>
 // A factored N: the room of the pairs' transforms ((p - 1) / 2 arrays of m
 // values), of s_0's m reals and of its (m + 1) / 2 values, then the most
 // room that either plan of m points needs.
-std::size_t factored_room(const fftdemo_plan& plan) {
+template <class R>
+std::size_t factored_room(const Plan<R>& plan) {
     const std::size_t m = plan.size / plan.factor, half = (m + 1) / 2;
     const std::size_t inner = std::max(plan.pair_plan->kind->room_size(*plan.pair_plan),
                                        plan.first_plan->kind->room_size(*plan.first_plan));
@@ -109,26 +114,28 @@ std::size_t factored_room(const fftdemo_plan& plan) {
 
 // The parts of that room: the pairs' arrays, s_0's reals, its values, and
 // the room of the plans of m points.
+template <class R>
 struct Parts {
-    Complex* pairs;
-    double* reals;
-    Complex* first;
-    Complex* inner;
+    ComplexOf<R>* pairs;
+    R* reals;
+    ComplexOf<R>* first;
+    ComplexOf<R>* inner;
 };
 
-Parts parts_of(const fftdemo_plan& plan, Complex* room) {
+template <class R>
+Parts<R> parts_of(const Plan<R>& plan, ComplexOf<R>* room) {
     const std::size_t m = plan.size / plan.factor, half = (m + 1) / 2;
-    Complex* const reals = room + (plan.factor - 1) / 2 * m;
-    return {room, reinterpret_cast<double*>(reals), reals + half, reals + 2 * half};
+    ComplexOf<R>* const reals = room + (plan.factor - 1) / 2 * m;
+    return {room, reinterpret_cast<R*>(reals), reals + half, reals + 2 * half};
 }
 
-template <unsigned P>
-void forward_by(const fftdemo_plan& plan, const double* in, Complex* out, Complex* room) {
+template <class R, unsigned P>
+void forward_by(const Plan<R>& plan, const R* in, ComplexOf<R>* out, ComplexOf<R>* room) {
     constexpr unsigned p = P;
     const std::size_t n = plan.size, m = n / p, half = (m + 1) / 2, last = n / 2;
     const auto [pairs, reals, first, inner] = parts_of(plan, room);
     for (std::size_t j = 0; j < m; ++j) {
-        const double* x = in + p * j;
+        const R* x = in + p * j;
         reals[j] = x[0];
         for (unsigned h = 0; h < (p - 1) / 2; ++h) pairs[h * m + j] = {x[2 * h + 1], x[2 * h + 2]};
     }
@@ -136,48 +143,48 @@ void forward_by(const fftdemo_plan& plan, const double* in, Complex* out, Comple
         plan.pair_plan->kind->transform_in(*plan.pair_plan, pairs + h * m, FFT_FORWARD, inner);
     }
     plan.first_plan->kind->real_forward_in(*plan.first_plan, reals, first, inner);
-    const Complex* const twiddles = plan.factor_twiddles;
-    Complex a[P], b[P];
+    const ComplexOf<R>* const twiddles = plan.factor_twiddles;
+    ComplexOf<R> a[P], b[P];
     for (std::size_t k = 0; k < m; ++k) {
         const std::size_t mirror = k == 0 ? 0 : m - k;
-        a[0] = k < half ? first[k] : Complex{first[mirror].re, -first[mirror].im};
+        a[0] = k < half ? first[k] : ComplexOf<R>{first[mirror].re, -first[mirror].im};
         for (unsigned h = 0; h < (p - 1) / 2; ++h) {
-            const Complex z = pairs[h * m + k], zm = pairs[h * m + mirror];
-            a[2 * h + 1] = {0.5 * (z.re + zm.re), 0.5 * (z.im - zm.im)};
-            a[2 * h + 2] = {0.5 * (z.im + zm.im), 0.5 * (zm.re - z.re)};
+            const ComplexOf<R> z = pairs[h * m + k], zm = pairs[h * m + mirror];
+            a[2 * h + 1] = {R(0.5) * (z.re + zm.re), R(0.5) * (z.im - zm.im)};
+            a[2 * h + 2] = {R(0.5) * (z.im + zm.im), R(0.5) * (zm.re - z.re)};
         }
         for (unsigned r = 1; r < p; ++r) {
-            const Complex w = twiddles[(r - 1) * m + k], y = a[r];
+            const ComplexOf<R> w = twiddles[(r - 1) * m + k], y = a[r];
             a[r] = {y.re * w.re + y.im * w.im, y.im * w.re - y.re * w.im};
         }
-        butterfly<P>(plan.factor_roots, a, b, 1.0);
+        butterfly<P>(plan.factor_roots, a, b, R(1));
         for (unsigned q = 0; q < p && k + m * q <= last; ++q) out[k + m * q] = b[q];
     }
-    out[0].im = 0.0;
+    out[0].im = R(0);
 }
 
-template <unsigned P>
-void inverse_by(const fftdemo_plan& plan, const Complex* in, double* out, Complex* room) {
+template <class R, unsigned P>
+void inverse_by(const Plan<R>& plan, const ComplexOf<R>* in, R* out, ComplexOf<R>* room) {
     constexpr unsigned p = P;
     const std::size_t n = plan.size, m = n / p, half = (m + 1) / 2, last = n / 2;
     const auto [pairs, reals, first, inner] = parts_of(plan, room);
-    const Complex* const twiddles = plan.factor_twiddles;
-    const double divisor = static_cast<double>(p);
-    Complex a[P], b[P];
+    const ComplexOf<R>* const twiddles = plan.factor_twiddles;
+    const R divisor = static_cast<R>(p);
+    ComplexOf<R> a[P], b[P];
     for (std::size_t k = 0; k < m; ++k) {
         for (unsigned q = 0; q < p; ++q) {
             const std::size_t i = k + m * q;
-            b[q] = i == 0 ? Complex{in[0].re, 0.0} : i <= last ? in[i] : Complex{in[n - i].re, -in[n - i].im};
+            b[q] = i == 0 ? ComplexOf<R>{in[0].re, R(0)} : i <= last ? in[i] : ComplexOf<R>{in[n - i].re, -in[n - i].im};
         }
-        butterfly<P>(plan.factor_roots, b, a, -1.0);
+        butterfly<P>(plan.factor_roots, b, a, R(-1));
         for (unsigned r = 0; r < p; ++r) a[r] = {a[r].re / divisor, a[r].im / divisor};
         for (unsigned r = 1; r < p; ++r) {
-            const Complex w = twiddles[(r - 1) * m + k], y = a[r];
+            const ComplexOf<R> w = twiddles[(r - 1) * m + k], y = a[r];
             a[r] = {y.re * w.re - y.im * w.im, y.im * w.re + y.re * w.im};
         }
         if (k < half) first[k] = a[0];
         for (unsigned h = 0; h < (p - 1) / 2; ++h) {
-            const Complex u = a[2 * h + 1], v = a[2 * h + 2];
+            const ComplexOf<R> u = a[2 * h + 1], v = a[2 * h + 2];
             pairs[h * m + k] = {u.re - v.im, u.im + v.re};
         }
     }
@@ -186,7 +193,7 @@ void inverse_by(const fftdemo_plan& plan, const Complex* in, double* out, Comple
     }
     plan.first_plan->kind->real_inverse_in(*plan.first_plan, first, reals, inner);
     for (std::size_t j = 0; j < m; ++j) {
-        double* x = out + p * j;
+        R* x = out + p * j;
         x[0] = reals[j];
         for (unsigned h = 0; h < (p - 1) / 2; ++h) {
             x[2 * h + 1] = pairs[h * m + j].re;
@@ -212,30 +219,30 @@ void by_factor(unsigned p, const F& f) {
     }
 }
 
-void factored_forward_in(const fftdemo_plan& plan, const double* in, Complex* out, Complex* room) {
-    by_factor(plan.factor, [&]<unsigned P>() { forward_by<P>(plan, in, out, room); });
+template <class R>
+void factored_forward_in(const Plan<R>& plan, const R* in, ComplexOf<R>* out, ComplexOf<R>* room) {
+    by_factor(plan.factor, [&]<unsigned P>() { forward_by<R, P>(plan, in, out, room); });
 }
 
-void factored_inverse_in(const fftdemo_plan& plan, const Complex* in, double* out, Complex* room) {
-    by_factor(plan.factor, [&]<unsigned P>() { inverse_by<P>(plan, in, out, room); });
+template <class R>
+void factored_inverse_in(const Plan<R>& plan, const ComplexOf<R>* in, R* out, ComplexOf<R>* room) {
+    by_factor(plan.factor, [&]<unsigned P>() { inverse_by<R, P>(plan, in, out, room); });
 }
 
-}  // namespace
-
-const Kind PRIME_REAL = {.real_forward = transform_execute::run_real_forward,
-                         .real_inverse = transform_execute::run_real_inverse,
-                         .complex_size = half_spectrum_size,
-                         .room_size = prime_room,
-                         .real_forward_in = prime_forward_in,
-                         .real_inverse_in = prime_inverse_in};
-const Kind ODD_REAL = {.real_forward = transform_execute::run_real_forward,
-                       .real_inverse = transform_execute::run_real_inverse,
-                       .complex_size = half_spectrum_size,
-                       .room_size = factored_room,
-                       .real_forward_in = factored_forward_in,
-                       .real_inverse_in = factored_inverse_in};
-
-namespace {
+template <class R>
+constexpr Kind<R> PRIME_REAL = {.real_forward = transform_execute::run_real_forward<R>,
+                                .real_inverse = transform_execute::run_real_inverse<R>,
+                                .complex_size = half_spectrum_size<R>,
+                                .room_size = prime_room<R>,
+                                .real_forward_in = prime_forward_in<R>,
+                                .real_inverse_in = prime_inverse_in<R>};
+template <class R>
+constexpr Kind<R> ODD_REAL = {.real_forward = transform_execute::run_real_forward<R>,
+                              .real_inverse = transform_execute::run_real_inverse<R>,
+                              .complex_size = half_spectrum_size<R>,
+                              .room_size = factored_room<R>,
+                              .real_forward_in = factored_forward_in<R>,
+                              .real_inverse_in = factored_inverse_in<R>};
 
 // The smallest prime factor of an odd size; the size itself for a prime.
 std::size_t smallest_factor(std::size_t size) {
@@ -247,15 +254,16 @@ std::size_t smallest_factor(std::size_t size) {
 
 }  // namespace
 
-fftdemo_plan* create_odd_real(const transform_kernels::Kernel& kernel, std::size_t size) {
+template <class R>
+Plan<R>* create_odd_real(const transform_kernels::Kernel& kernel, std::size_t size) {
     const std::size_t p = smallest_factor(size);
     // The factored form takes the factors whose butterflies the mixed-radix
     // loop has; a smallest factor above them (N = 37 x 41, say) is taken as a
     // prime is.
     if (p == size || p > transform_factors::LARGEST_RADIX) {
-        fftdemo_plan* const plan = transform_plan::allocate_plan(sizeof(fftdemo_plan), size, PRIME_REAL, kernel);
+        Plan<R>* const plan = transform_plan::allocate_plan(sizeof(Plan<R>), size, PRIME_REAL<R>, kernel);
         if (plan == nullptr) return nullptr;
-        plan->whole = transform_plan::create(kernel, size);
+        plan->whole = transform_plan::create<R>(kernel, size);
         if (plan->whole == nullptr) {
             std::free(plan->memory);
             return nullptr;
@@ -263,28 +271,31 @@ fftdemo_plan* create_odd_real(const transform_kernels::Kernel& kernel, std::size
         return plan;
     }
     const std::size_t m = size / p;
-    const std::size_t twiddles_at = to_line(sizeof(fftdemo_plan));
-    const std::size_t roots_at = twiddles_at + (p - 1) * m * sizeof(Complex);
-    fftdemo_plan* const plan =
-        transform_plan::allocate_plan(roots_at + p * sizeof(Complex), size, ODD_REAL, kernel);
+    const std::size_t twiddles_at = to_line(sizeof(Plan<R>));
+    const std::size_t roots_at = twiddles_at + (p - 1) * m * sizeof(ComplexOf<R>);
+    Plan<R>* const plan =
+        transform_plan::allocate_plan(roots_at + p * sizeof(ComplexOf<R>), size, ODD_REAL<R>, kernel);
     if (plan == nullptr) return nullptr;
     plan->factor = static_cast<unsigned>(p);
-    plan->pair_plan = transform_plan::create(kernel, m);
-    plan->first_plan = plan->pair_plan == nullptr ? nullptr : transform_plan::create_real(kernel, m);
+    plan->pair_plan = transform_plan::create<R>(kernel, m);
+    plan->first_plan = plan->pair_plan == nullptr ? nullptr : transform_plan::create_real<R>(kernel, m);
     if (plan->first_plan == nullptr) {
         transform_plan::destroy(plan);
         return nullptr;
     }
     auto* const at = static_cast<unsigned char*>(plan->memory);
-    auto* const twiddles = reinterpret_cast<Complex*>(at + twiddles_at);
-    auto* const roots = reinterpret_cast<Complex*>(at + roots_at);
+    auto* const twiddles = reinterpret_cast<ComplexOf<R>*>(at + twiddles_at);
+    auto* const roots = reinterpret_cast<ComplexOf<R>*>(at + roots_at);
     for (std::size_t r = 1; r < p; ++r) {
-        for (std::size_t k = 0; k < m; ++k) twiddles[(r - 1) * m + k] = transform_trig::turn_cosine_sine(r * k, size);
+        for (std::size_t k = 0; k < m; ++k) twiddles[(r - 1) * m + k] = transform_trig::turn_cosine_sine<R>(r * k, size);
     }
-    for (std::size_t k = 0; k < p; ++k) roots[k] = transform_trig::turn_cosine_sine(k, p);
+    for (std::size_t k = 0; k < p; ++k) roots[k] = transform_trig::turn_cosine_sine<R>(k, p);
     plan->factor_twiddles = twiddles;
     plan->factor_roots = roots;
     return plan;
 }
+
+template Plan<double>* create_odd_real<double>(const transform_kernels::Kernel&, std::size_t);
+template Plan<float>* create_odd_real<float>(const transform_kernels::Kernel&, std::size_t);
 
 }  // namespace transform_kinds

@@ -29,38 +29,45 @@ namespace transform_kinds {
 
 namespace {
 
+using transform_plan::Plan;
 using transform_plan::to_line;
 
-Complex product(const Complex& a, const Complex& b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-Complex conjugate(const Complex& z) { return {z.re, -z.im}; }
-Complex sum(const Complex& a, const Complex& b) { return {a.re + b.re, a.im + b.im}; }
+template <class R>
+ComplexOf<R> product(const ComplexOf<R>& a, const ComplexOf<R>& b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+template <class R>
+ComplexOf<R> conjugate(const ComplexOf<R>& z) { return {z.re, -z.im}; }
+template <class R>
+ComplexOf<R> sum(const ComplexOf<R>& a, const ComplexOf<R>& b) { return {a.re + b.re, a.im + b.im}; }
 
 // One array through the room of L values, and after them the room of the
 // transforms of L points.
-void transform_in(const fftdemo_plan& plan, Complex* data, int direction, Complex* room) {
-    const fftdemo_plan& convolution = *plan.padded;
+template <class R>
+void transform_in(const Plan<R>& plan, ComplexOf<R>* data, int direction, ComplexOf<R>* room) {
+    const Plan<R>& convolution = *plan.padded;
     const std::size_t length = convolution.size;
-    Complex* const inner = room + length;
+    ComplexOf<R>* const inner = room + length;
     const bool inverse = direction == FFT_INVERSE;
     const auto* gathered = static_cast<const std::uint32_t*>(plan.extra);
     const std::uint32_t* scattered = gathered + length;
     for (std::size_t q = 0; q < length; ++q) room[q] = inverse ? conjugate(data[gathered[q]]) : data[gathered[q]];
     convolution.kind->transform_in(convolution, room, FFT_FORWARD, inner);
-    const Complex first = inverse ? conjugate(data[0]) : data[0];
-    const Complex total = sum(first, room[0]);
+    const ComplexOf<R> first = inverse ? conjugate(data[0]) : data[0];
+    const ComplexOf<R> total = sum(first, room[0]);
     for (std::size_t q = 0; q < length; ++q) room[q] = product(room[q], plan.spectrum[q]);
     convolution.kind->transform_in(convolution, room, FFT_INVERSE, inner);
     data[0] = inverse ? conjugate(total) : total;
     for (std::size_t m = 0; m < length; ++m) {
-        const Complex x = sum(first, room[m]);
+        const ComplexOf<R> x = sum(first, room[m]);
         data[scattered[m]] = inverse ? conjugate(x) : x;
     }
     if (inverse) divide_by_size(plan, data);
 }
 
-std::size_t size_of(const fftdemo_plan& plan) { return plan.size; }
+template <class R>
+std::size_t size_of(const Plan<R>& plan) { return plan.size; }
 
-std::size_t room_size(const fftdemo_plan& plan) {
+template <class R>
+std::size_t room_size(const Plan<R>& plan) {
     return plan.padded->size + plan.padded->kind->room_size(*plan.padded);
 }
 
@@ -93,12 +100,13 @@ std::uint64_t primitive_root(std::uint64_t p) {
     }
 }
 
-}  // namespace
+template <class R>
+constexpr Kind<R> RADER = {.transform = transform_in_rooms<R>,
+                           .complex_size = size_of<R>,
+                           .room_size = room_size<R>,
+                           .transform_in = transform_in<R>};
 
-const Kind RADER = {.transform = transform_in_rooms,
-                    .complex_size = size_of,
-                    .room_size = room_size,
-                    .transform_in = transform_in};
+}  // namespace
 
 bool takes_rader(std::size_t size) {
     // The primes to 31 are radices, whose butterflies are faster, but for
@@ -110,25 +118,27 @@ bool takes_rader(std::size_t size) {
     return transform_plan::is_fast_size(size - 1);
 }
 
-fftdemo_plan* create_rader(const transform_kernels::Kernel& kernel, std::size_t size) {
+template <class R>
+Plan<R>* create_rader(const transform_kernels::Kernel& kernel, std::size_t size) {
     const std::size_t length = size - 1;
-    fftdemo_plan* const convolution = transform_plan::create(kernel, length);
+    Plan<R>* const convolution = transform_plan::create<R>(kernel, length);
     if (convolution == nullptr) return nullptr;
     // The plan, the spectrum, and the indices in and out.
-    const std::size_t spectrum_at = to_line(sizeof(fftdemo_plan));
-    const std::size_t indices_at = spectrum_at + to_line(length * sizeof(Complex));
+    const std::size_t spectrum_at = to_line(sizeof(Plan<R>));
+    const std::size_t indices_at = spectrum_at + to_line(length * sizeof(ComplexOf<R>));
     void* const memory = std::malloc(indices_at + 2 * length * sizeof(std::uint32_t));
     if (memory == nullptr) {
         transform_plan::destroy(convolution);
         return nullptr;
     }
     auto* const at = static_cast<unsigned char*>(memory);
-    auto* const plan = new (memory) fftdemo_plan{};
-    auto* const spectrum = reinterpret_cast<Complex*>(at + spectrum_at);
+    auto* const plan = new (memory) Plan<R>{};
+    plan->precision = transform_plan::PRECISION<R>;
+    auto* const spectrum = reinterpret_cast<ComplexOf<R>*>(at + spectrum_at);
     auto* const gathered = reinterpret_cast<std::uint32_t*>(at + indices_at);
     std::uint32_t* const scattered = gathered + length;
     plan->size = size;
-    plan->kind = &RADER;
+    plan->kind = &RADER<R>;
     plan->kernel = &kernel;
     plan->memory = memory;
     plan->padded = convolution;
@@ -137,7 +147,7 @@ fftdemo_plan* create_rader(const transform_kernels::Kernel& kernel, std::size_t 
     for (std::size_t q = 0; q < length; ++q) {
         gathered[q] = static_cast<std::uint32_t>(up);
         scattered[q] = static_cast<std::uint32_t>(down);
-        spectrum[q] = conjugate(transform_trig::turn_cosine_sine(down, size));
+        spectrum[q] = conjugate(transform_trig::turn_cosine_sine<R>(down, size));
         up = up * g % size;
         down = down * g_inverse % size;
     }
@@ -151,5 +161,8 @@ fftdemo_plan* create_rader(const transform_kernels::Kernel& kernel, std::size_t 
     plan->extra = gathered;
     return plan;
 }
+
+template Plan<double>* create_rader<double>(const transform_kernels::Kernel&, std::size_t);
+template Plan<float>* create_rader<float>(const transform_kernels::Kernel&, std::size_t);
 
 }  // namespace transform_kinds

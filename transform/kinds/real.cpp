@@ -28,32 +28,39 @@ namespace transform_kinds {
 
 namespace {
 
-// An even N: the room of the complex plan of N/2 points.
-std::size_t half_room(const fftdemo_plan& plan) { return plan.half->kind->room_size(*plan.half); }
+using transform_plan::Plan;
 
-void forward_in(const fftdemo_plan& plan, const double* in, Complex* out, Complex* room) {
+// An even N: the room of the complex plan of N/2 points.
+template <class R>
+std::size_t half_room(const Plan<R>& plan) { return plan.half->kind->room_size(*plan.half); }
+
+template <class R>
+void forward_in(const Plan<R>& plan, const R* in, ComplexOf<R>* out, ComplexOf<R>* room) {
     // z[k] = x[2k] + i x[2k+1] is the reals' own layout: copied, unless it is
     // there already (in place), it is the complex transform's input.
-    if (static_cast<const void*>(in) != out) std::memcpy(out, in, plan.size * sizeof(double));
+    if (static_cast<const void*>(in) != out) std::memcpy(out, in, plan.size * sizeof(R));
     plan.half->kind->transform_in(*plan.half, out, FFT_FORWARD, room);
-    plan.kernel->split_forward(plan.split, out, plan.size / 2);
+    plan.routines().split_forward(plan.split, out, plan.size / 2);
 }
 
-void inverse_in(const fftdemo_plan& plan, const Complex* in, double* out, Complex* room) {
+template <class R>
+void inverse_in(const Plan<R>& plan, const ComplexOf<R>* in, R* out, ComplexOf<R>* room) {
     // The reals' memory holds the N/2 complex values of Z, then of z.
-    auto* const values = reinterpret_cast<Complex*>(out);
-    plan.kernel->split_inverse(plan.split, in, values, plan.size / 2);
+    auto* const values = reinterpret_cast<ComplexOf<R>*>(out);
+    plan.routines().split_inverse(plan.split, in, values, plan.size / 2);
     plan.half->kind->transform_in(*plan.half, values, FFT_INVERSE, room);
 }
 
+template <class R>
+constexpr Kind<R> REAL = {.real_forward = transform_execute::run_real_forward<R>,
+                          .real_inverse = transform_execute::run_real_inverse<R>,
+                          .complex_size = half_spectrum_size<R>,
+                          .room_size = half_room<R>,
+                          .real_forward_in = forward_in<R>,
+                          .real_inverse_in = inverse_in<R>};
+
 }  // namespace
 
-const Kind REAL = {.real_forward = transform_execute::run_real_forward,
-                   .real_inverse = transform_execute::run_real_inverse,
-                   .complex_size = half_spectrum_size,
-                   .room_size = half_room,
-                   .real_forward_in = forward_in,
-                   .real_inverse_in = inverse_in};
 }  // namespace transform_kinds
 
 namespace transform_plan {
@@ -63,29 +70,34 @@ namespace {
 // The split step's twiddles: the N-point table's values for a power of two,
 // and the exact turns k/N otherwise, as the complex plans of such sizes take
 // theirs.
-Complex split_twiddle(std::size_t k, std::size_t size) {
-    return std::has_single_bit(size) ? transform_table::twiddle(k, size) : transform_trig::turn_cosine_sine(k, size);
+template <class R>
+ComplexOf<R> split_twiddle(std::size_t k, std::size_t size) {
+    return std::has_single_bit(size) ? transform_table::twiddle<R>(k, size) : transform_trig::turn_cosine_sine<R>(k, size);
 }
 
 }  // namespace
 
-fftdemo_plan* create_real(const transform_kernels::Kernel& kernel, std::size_t size) {
+template <class R>
+Plan<R>* create_real(const transform_kernels::Kernel& kernel, std::size_t size) {
     if (size == 0 || size > MAX_SIZE) return nullptr;
-    if (size % 2 == 1) return transform_kinds::create_odd_real(kernel, size);
+    if (size % 2 == 1) return transform_kinds::create_odd_real<R>(kernel, size);
     const std::size_t half = size / 2;
-    fftdemo_plan* const plan =
-        allocate_plan(to_line(sizeof(fftdemo_plan)) + half * sizeof(Complex), size, transform_kinds::REAL, kernel);
+    Plan<R>* const plan =
+        allocate_plan(to_line(sizeof(Plan<R>)) + half * sizeof(ComplexOf<R>), size, transform_kinds::REAL<R>, kernel);
     if (plan == nullptr) return nullptr;
-    plan->half = create(kernel, half);
+    plan->half = create<R>(kernel, half);
     if (plan->half == nullptr) {
         std::free(plan->memory);
         return nullptr;
     }
-    auto* const twiddles = reinterpret_cast<Complex*>(static_cast<unsigned char*>(plan->memory) + to_line(sizeof(fftdemo_plan)));
+    auto* const twiddles = reinterpret_cast<ComplexOf<R>*>(static_cast<unsigned char*>(plan->memory) + to_line(sizeof(Plan<R>)));
     // The values of the N-point table, in the order of their angles.
-    for (std::size_t k = 0; k < half; ++k) twiddles[k] = split_twiddle(k, size);
+    for (std::size_t k = 0; k < half; ++k) twiddles[k] = split_twiddle<R>(k, size);
     plan->split = twiddles;
     return plan;
 }
+
+template Plan<double>* create_real<double>(const transform_kernels::Kernel&, std::size_t);
+template Plan<float>* create_real<float>(const transform_kernels::Kernel&, std::size_t);
 
 }  // namespace transform_plan
