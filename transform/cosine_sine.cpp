@@ -170,7 +170,10 @@ bool rounds_alike(DD value, double bound, double& rounded) {
 // within a factor of two), so the exact value's side of each midpoint is
 // the sign of that distance plus lo, found without rounding to a double
 // first.
-bool rounds_alike(DD value, double bound, float& rounded) {
+bool rounds_alike(DD parts, double bound, float& rounded) {
+    // hi the nearest double to the value, so that the float nearest it is
+    // the value's or next to it.
+    const DD value = fast_two_sum(parts.hi, parts.lo);
     if (value.hi == 0) {
         rounded = 0.0f;
         return true;

@@ -3,10 +3,11 @@
 // exact fractions of a turn of the sizes that are not powers of two, and every
 // angle of a range of the 2^30-point plan's 2^29 (those of every smaller
 // plan among them, since entry r of N points is entry 2r of 2N), or a random
-// sample of them. Prints one line: how many were checked, how many were
-// wrong (the check fails on any), how many differ from the C library's cos
-// and sin, and how many the accurate path decided. .ci/twiddle-check runs it
-// on every core.
+// sample of them; each as doubles and as floats, MPFR's value rounded once
+// to each. Prints one line: how many were checked, how many were wrong (the
+// check fails on any), how many differ from the C library's cos and sin, and
+// how many the accurate path decided; then the same two counts of the
+// floats. .ci/twiddle-check runs it on every core.
 #include <mpfr.h>
 
 #include <algorithm>
@@ -25,10 +26,25 @@ namespace {
 constexpr unsigned long ANGLES = 1ul << 29;
 
 struct Counts {
-    unsigned long checked = 0, wrong = 0, unlike_libc = 0, accurate = 0;
+    unsigned long checked = 0, wrong = 0, unlike_libc = 0, accurate = 0, wrong_floats = 0, accurate_floats = 0;
 };
 
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+template <class R>
+bool same(R a, R b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The float nearest MPFR's value, an exact zero as +0.
+float float_of(mpfr_t v) { return mpfr_get_flt(v, MPFR_RNDN) + 0.0f; }
+
+// The floats of the engine against MPFR's, rounded once from its 256 bits.
+void check_floats(ComplexOf<float> own, float cosine, float sine, const char* what, Counts& counts) {
+    if (same(own.re, cosine) && same(own.im, sine)) return;
+    if (counts.wrong_floats < 10) {
+        std::fprintf(stderr, "twiddle_check: %s as floats: (%a, %a), correctly rounded (%a, %a)\n", what,
+                     static_cast<double>(own.re), static_cast<double>(own.im), static_cast<double>(cosine),
+                     static_cast<double>(sine));
+    }
+    ++counts.wrong_floats;
+}
 
 void check(unsigned long r, mpfr_t x, mpfr_t c, mpfr_t s, Counts& counts) {
     const double theta = (static_cast<double>(r) * transform_constants::TWO_PI) / static_cast<double>(2 * ANGLES);
@@ -46,6 +62,9 @@ void check(unsigned long r, mpfr_t x, mpfr_t c, mpfr_t s, Counts& counts) {
     }
     if (!same(std::cos(theta), cosine) || !same(std::sin(theta), sine)) ++counts.unlike_libc;
     if (!transform_trig::quick_path_decides(theta)) ++counts.accurate;
+    const std::string what = "angle " + std::to_string(r);
+    check_floats(transform_trig::cosine_sine<float>(theta), float_of(c), float_of(s), what.c_str(), counts);
+    if (!transform_trig::quick_path_decides<float>(theta)) ++counts.accurate_floats;
 }
 
 // The cosine and sine of r/n of a turn, r from 0 to n - 1 (every `step`-th),
@@ -71,6 +90,9 @@ void check_turns(unsigned long n, unsigned long step, mpfr_t x, mpfr_t c, mpfr_t
             }
             ++counts.wrong;
         }
+        const float float_cosine = exact_zero_cosine ? 0.0f : float_of(c), float_sine = exact_zero_sine ? 0.0f : float_of(s);
+        const std::string what = std::to_string(r) + "/" + std::to_string(n) + " of a turn";
+        check_floats(transform_trig::turn_cosine_sine<float>(r, n), float_cosine, float_sine, what.c_str(), counts);
     }
 }
 
@@ -82,7 +104,7 @@ int main(int argc, char** argv) {
         std::printf("usage: twiddle_check range FIRST COUNT | every STEP COUNT | sample COUNT SEED | turns N STEP\n"
                     "Checks the engine's cosine and sine of the angles r * 2pi / 2^30, r from 0 to 2^29 - 1, against\n"
                     "MPFR's correctly rounded ones: COUNT of them from FIRST, every STEP-th, or COUNT at random;\n"
-                    "or those of the exact angles 2pi r / N, every STEP-th r below N.\n");
+                    "or those of the exact angles 2pi r / N, every STEP-th r below N. Each as doubles and as floats.\n");
         return mode == "-h" || mode == "--help" ? 0 : 2;
     }
     const unsigned long a = std::strtoul(argv[2], nullptr, 10), b = std::strtoul(argv[3], nullptr, 10);
@@ -100,7 +122,9 @@ int main(int argc, char** argv) {
         for (unsigned long k = 0; k < a; ++k) check(random() % ANGLES, x, c, s, counts);
     }
     mpfr_clears(x, c, s, static_cast<mpfr_ptr>(nullptr));
-    std::printf("%lu angles: %lu wrong, %lu unlike the C library's, %lu by the accurate path\n", counts.checked,
-                counts.wrong, counts.unlike_libc, counts.accurate);
-    return counts.wrong == 0 ? 0 : 1;
+    std::printf("%lu angles: %lu wrong, %lu unlike the C library's, %lu by the accurate path, %lu wrong as floats, "
+                "%lu floats by the accurate path\n",
+                counts.checked, counts.wrong, counts.unlike_libc, counts.accurate, counts.wrong_floats,
+                counts.accurate_floats);
+    return counts.wrong == 0 && counts.wrong_floats == 0 ? 0 : 1;
 }

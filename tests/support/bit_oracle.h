@@ -25,7 +25,8 @@ inline std::size_t reference_bit_reverse(std::size_t v, unsigned bits) {
 
 // The transform of the 2^log2_size values at data with the table at
 // `twiddles`, of any size.
-inline void reference_transform(unsigned log2_size, const Complex* twiddles, Complex* data, int direction) {
+template <class R>
+void reference_transform(unsigned log2_size, const ComplexOf<R>* twiddles, ComplexOf<R>* data, int direction) {
     const std::size_t n = std::size_t{1} << log2_size;
     std::size_t half = n;
     unsigned shift = log2_size;
@@ -37,12 +38,12 @@ inline void reference_transform(unsigned log2_size, const Complex* twiddles, Com
             const std::size_t span = std::size_t{1} << shift;
             for (std::size_t j = 0; j < half; ++j) {
                 const std::size_t t = k / span;
-                const double wr = twiddles[t / 2].re;
-                const double wi = static_cast<double>(direction) * twiddles[t / 2].im;
-                const Complex a = data[k];
-                const Complex b = data[k + half];
-                const double tr = b.re * wr + b.im * wi;
-                const double ti = b.im * wr - b.re * wi;
+                const R wr = twiddles[t / 2].re;
+                const R wi = static_cast<R>(direction) * twiddles[t / 2].im;
+                const ComplexOf<R> a = data[k];
+                const ComplexOf<R> b = data[k + half];
+                const R tr = b.re * wr + b.im * wi;
+                const R ti = b.im * wr - b.re * wi;
                 data[k + half] = {a.re - tr, a.im - ti};
                 data[k] = {a.re + tr, a.im + ti};
                 ++k;
@@ -53,15 +54,15 @@ inline void reference_transform(unsigned log2_size, const Complex* twiddles, Com
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t r = reference_bit_reverse(k, log2_size);
         if (r > k) {
-            const Complex temporary = data[k];
+            const ComplexOf<R> temporary = data[k];
             data[k] = data[r];
             data[r] = temporary;
         }
     }
     if (direction == FFT_INVERSE) {
         for (std::size_t k = 0; k < n; ++k) {
-            data[k].re /= static_cast<double>(n);
-            data[k].im /= static_cast<double>(n);
+            data[k].re /= static_cast<R>(n);
+            data[k].im /= static_cast<R>(n);
         }
     }
 }

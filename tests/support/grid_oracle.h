@@ -26,14 +26,15 @@ inline std::size_t product(const Dims& dims) {
 
 // The 1-D oracle along axis `axis` of an array of `dims` (the last of them
 // as the array holds it), on every line of the axis.
-inline void along_axis(std::vector<Complex>& data, const Dims& dims, std::size_t axis, int direction) {
+template <class R>
+void along_axis(std::vector<ComplexOf<R>>& data, const Dims& dims, std::size_t axis, int direction) {
     std::size_t stride = 1;
     for (std::size_t a = axis + 1; a < dims.size(); ++a) stride *= dims[a];
     const std::size_t length = dims[axis], outer = data.size() / (length * stride);
-    std::vector<Complex> line(length);
+    std::vector<ComplexOf<R>> line(length);
     for (std::size_t o = 0; o < outer; ++o) {
         for (std::size_t c = 0; c < stride; ++c) {
-            Complex* const start = data.data() + o * length * stride + c;
+            ComplexOf<R>* const start = data.data() + o * length * stride + c;
             for (std::size_t j = 0; j < length; ++j) line[j] = start[j * stride];
             length_oracle::transform_any(line, direction);
             for (std::size_t j = 0; j < length; ++j) start[j * stride] = line[j];
@@ -41,7 +42,8 @@ inline void along_axis(std::vector<Complex>& data, const Dims& dims, std::size_t
     }
 }
 
-inline std::vector<Complex> oracle_grid(std::vector<Complex> data, const Dims& dims, int direction) {
+template <class R>
+std::vector<ComplexOf<R>> oracle_grid(std::vector<ComplexOf<R>> data, const Dims& dims, int direction) {
     for (std::size_t a = dims.size(); a-- > 0;) along_axis(data, dims, a, direction);
     return data;
 }
@@ -52,11 +54,12 @@ inline Dims complex_dims(Dims dims) {
     return dims;
 }
 
-inline std::vector<Complex> oracle_real_grid_forward(const std::vector<double>& x, const Dims& dims) {
+template <class R>
+std::vector<ComplexOf<R>> oracle_real_grid_forward(const std::vector<R>& x, const Dims& dims) {
     const std::size_t last = dims.back(), rows = x.size() / last;
-    std::vector<Complex> data;
+    std::vector<ComplexOf<R>> data;
     for (std::size_t r = 0; r < rows; ++r) {
-        const std::vector<Complex> row = oracle_forward(std::vector<double>(x.begin() + r * last, x.begin() + (r + 1) * last));
+        const std::vector<ComplexOf<R>> row = oracle_forward(std::vector<R>(x.begin() + r * last, x.begin() + (r + 1) * last));
         data.insert(data.end(), row.begin(), row.end());
     }
     const Dims sides = complex_dims(dims);
@@ -64,14 +67,15 @@ inline std::vector<Complex> oracle_real_grid_forward(const std::vector<double>& 
     return data;
 }
 
-inline std::vector<double> oracle_real_grid_inverse(std::vector<Complex> data, const Dims& dims) {
+template <class R>
+std::vector<R> oracle_real_grid_inverse(std::vector<ComplexOf<R>> data, const Dims& dims) {
     const Dims sides = complex_dims(dims);
     for (std::size_t a = dims.size() - 1; a-- > 0;) along_axis(data, sides, a, FFT_INVERSE);
     const std::size_t row = sides.back(), rows = data.size() / row;
-    std::vector<double> x;
+    std::vector<R> x;
     for (std::size_t r = 0; r < rows; ++r) {
-        const std::vector<double> reals =
-            oracle_inverse(std::vector<Complex>(data.begin() + r * row, data.begin() + (r + 1) * row), dims.back());
+        const std::vector<R> reals =
+            oracle_inverse(std::vector<ComplexOf<R>>(data.begin() + r * row, data.begin() + (r + 1) * row), dims.back());
         x.insert(x.end(), reals.begin(), reals.end());
     }
     return x;

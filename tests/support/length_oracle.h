@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The transforms of sizes that are not powers of two written out plainly, as
-// docs/design.md defines them, one operation after another in scalar
-// doubles, apart from the engine's own code: the order of factors, the
+// docs/design.md defines them, one operation after another in scalars of
+// either precision, apart from the engine's own code: the order of factors, the
 // mixed-radix loop with its butterflies, Rader's loop over those, and the
 // chirp loop over the radix-2 oracle (bit_oracle.h). Only the cosines and sines come from the
 // engine (turn_cosine_sine, which twiddle_check holds against MPFR). The
@@ -42,27 +42,33 @@ inline std::vector<unsigned> factors(std::size_t n) {
     return found;
 }
 
-inline Complex plus(Complex a, Complex b) { return {a.re + b.re, a.im + b.im}; }
-inline Complex minus(Complex a, Complex b) { return {a.re - b.re, a.im - b.im}; }
-inline Complex scaled(Complex a, double c) { return {a.re * c, a.im * c}; }
+template <class R>
+ComplexOf<R> plus(ComplexOf<R> a, ComplexOf<R> b) { return {a.re + b.re, a.im + b.im}; }
+template <class R>
+ComplexOf<R> minus(ComplexOf<R> a, ComplexOf<R> b) { return {a.re - b.re, a.im - b.im}; }
+template <class R>
+ComplexOf<R> scaled(ComplexOf<R> a, R c) { return {a.re * c, a.im * c}; }
 // a * (-i f).
-inline Complex turned(Complex a, double f) { return {a.im * f, a.re * -f}; }
+template <class R>
+ComplexOf<R> turned(ComplexOf<R> a, R f) { return {a.im * f, a.re * -f}; }
 // b * (w.re - i f w.im).
-inline Complex twiddled(Complex b, Complex w, double f) {
-    const double wi = w.im * f;
+template <class R>
+ComplexOf<R> twiddled(ComplexOf<R> b, ComplexOf<R> w, R f) {
+    const R wi = w.im * f;
     return {b.re * w.re + b.im * wi, b.im * w.re - b.re * wi};
 }
 
 // The butterfly of radix p on a[0..p-1], into b.
-inline void butterfly(unsigned p, const std::vector<Complex>& a, std::vector<Complex>& b, double f) {
+template <class R>
+void butterfly(unsigned p, const std::vector<ComplexOf<R>>& a, std::vector<ComplexOf<R>>& b, R f) {
     if (p == 2) {
         b[0] = plus(a[0], a[1]);
         b[1] = minus(a[0], a[1]);
         return;
     }
     if (p == 4) {
-        const Complex u0 = plus(a[0], a[2]), u1 = minus(a[0], a[2]), u2 = plus(a[1], a[3]);
-        const Complex u3 = turned(minus(a[1], a[3]), f);
+        const ComplexOf<R> u0 = plus(a[0], a[2]), u1 = minus(a[0], a[2]), u2 = plus(a[1], a[3]);
+        const ComplexOf<R> u3 = turned(minus(a[1], a[3]), f);
         b[0] = plus(u0, u2);
         b[1] = plus(u1, u3);
         b[2] = minus(u0, u2);
@@ -70,7 +76,7 @@ inline void butterfly(unsigned p, const std::vector<Complex>& a, std::vector<Com
         return;
     }
     const unsigned h = (p - 1) / 2;
-    std::vector<Complex> sums(h + 1), differences(h + 1);
+    std::vector<ComplexOf<R>> sums(h + 1), differences(h + 1);
     for (unsigned k = 1; k <= h; ++k) {
         sums[k] = plus(a[k], a[p - k]);
         differences[k] = minus(a[k], a[p - k]);
@@ -78,10 +84,10 @@ inline void butterfly(unsigned p, const std::vector<Complex>& a, std::vector<Com
     b[0] = a[0];
     for (unsigned k = 1; k <= h; ++k) b[0] = plus(b[0], sums[k]);
     for (unsigned t = 1; t <= h; ++t) {
-        Complex real_part = plus(a[0], scaled(sums[1], transform_trig::turn_cosine_sine(t, p).re));
-        Complex imaginary_part = scaled(differences[1], transform_trig::turn_cosine_sine(t, p).im);
+        ComplexOf<R> real_part = plus(a[0], scaled(sums[1], transform_trig::turn_cosine_sine<R>(t, p).re));
+        ComplexOf<R> imaginary_part = scaled(differences[1], transform_trig::turn_cosine_sine<R>(t, p).im);
         for (unsigned k = 2; k <= h; ++k) {
-            const Complex root = transform_trig::turn_cosine_sine(k * t % p, p);
+            const ComplexOf<R> root = transform_trig::turn_cosine_sine<R>(k * t % p, p);
             real_part = plus(real_part, scaled(sums[k], root.re));
             imaginary_part = plus(imaginary_part, scaled(differences[k], root.im));
         }
@@ -90,24 +96,26 @@ inline void butterfly(unsigned p, const std::vector<Complex>& a, std::vector<Com
     }
 }
 
-inline void divide(std::vector<Complex>& x) {
-    const auto n = static_cast<double>(x.size());
-    for (Complex& v : x) v = {v.re / n, v.im / n};
+template <class R>
+void divide(std::vector<ComplexOf<R>>& x) {
+    const auto n = static_cast<R>(x.size());
+    for (ComplexOf<R>& v : x) v = {v.re / n, v.im / n};
 }
 
 // The mixed-radix loop: for each factor p, with `length` n and `stride` s
 // (n s = N), m = n / p, for j below m and q below s: the butterfly of
 // x[q + s (j + r m)], and y[q + s (p j + t)] = b[t], times the twiddle of
 // j t / n of a turn for t from 1.
-inline void mixed_radix(std::vector<Complex>& x, int direction) {
-    const auto f = static_cast<double>(direction);
-    std::vector<Complex> y(x.size());
+template <class R>
+void mixed_radix(std::vector<ComplexOf<R>>& x, int direction) {
+    const auto f = static_cast<R>(direction);
+    std::vector<ComplexOf<R>> y(x.size());
     std::size_t length = x.size(), stride = 1;
     for (unsigned p : factors(x.size())) {
         const std::size_t m = length / p;
-        std::vector<Complex> a(p), b(p), w(p);
+        std::vector<ComplexOf<R>> a(p), b(p), w(p);
         for (std::size_t j = 0; j < m; ++j) {
-            for (unsigned t = 1; t < p; ++t) w[t] = transform_trig::turn_cosine_sine(j * t, length);
+            for (unsigned t = 1; t < p; ++t) w[t] = transform_trig::turn_cosine_sine<R>(j * t, length);
             for (std::size_t q = 0; q < stride; ++q) {
                 for (unsigned r = 0; r < p; ++r) a[r] = x[q + stride * (j + r * m)];
                 butterfly(p, a, b, f);
@@ -128,25 +136,26 @@ inline void mixed_radix(std::vector<Complex>& x, int direction) {
 // times that of the filter (w_k at k and at M - k), the inverse transform
 // of that, times w. The inverse: the conjugate of the forward transform of
 // the conjugate, divided by N.
-inline void bluestein(std::vector<Complex>& x, int direction) {
+template <class R>
+void bluestein(std::vector<ComplexOf<R>>& x, int direction) {
     const std::size_t n = x.size();
     unsigned log2_padded = 0;
     while ((std::size_t{1} << log2_padded) < 2 * n - 1) ++log2_padded;
     const std::size_t padded = std::size_t{1} << log2_padded;
-    const std::vector<Complex> table = table_of(log2_padded);
-    std::vector<Complex> chirp(n);
+    const std::vector<ComplexOf<R>> table = table_of<R>(log2_padded);
+    std::vector<ComplexOf<R>> chirp(n);
     for (std::size_t k = 0; k < n; ++k) {
-        chirp[k] = transform_trig::turn_cosine_sine(std::uint64_t{k} * k % (2 * n), 2 * n);
+        chirp[k] = transform_trig::turn_cosine_sine<R>(std::uint64_t{k} * k % (2 * n), 2 * n);
     }
-    std::vector<Complex> filter(padded, Complex{0.0, 0.0});
+    std::vector<ComplexOf<R>> filter(padded, ComplexOf<R>{0.0, 0.0});
     filter[0] = chirp[0];
     for (std::size_t k = 1; k < n; ++k) filter[k] = filter[padded - k] = chirp[k];
     reference_transform(log2_padded, table.data(), filter.data(), FFT_FORWARD);
     const bool inverse = direction == FFT_INVERSE;
-    std::vector<Complex> a(padded, Complex{0.0, 0.0});
+    std::vector<ComplexOf<R>> a(padded, ComplexOf<R>{0.0, 0.0});
     for (std::size_t k = 0; k < n; ++k) {
-        const Complex v = inverse ? Complex{x[k].re, -x[k].im} : x[k];
-        a[k] = twiddled(v, chirp[k], 1.0);
+        const ComplexOf<R> v = inverse ? ComplexOf<R>{x[k].re, -x[k].im} : x[k];
+        a[k] = twiddled(v, chirp[k], R(1));
     }
     reference_transform(log2_padded, table.data(), a.data(), FFT_FORWARD);
     for (std::size_t k = 0; k < padded; ++k) {
@@ -154,8 +163,8 @@ inline void bluestein(std::vector<Complex>& x, int direction) {
     }
     reference_transform(log2_padded, table.data(), a.data(), FFT_INVERSE);
     for (std::size_t k = 0; k < n; ++k) {
-        const Complex v = twiddled(a[k], chirp[k], 1.0);
-        x[k] = inverse ? Complex{v.re, -v.im} : v;
+        const ComplexOf<R> v = twiddled(a[k], chirp[k], R(1));
+        x[k] = inverse ? ComplexOf<R>{v.re, -v.im} : v;
     }
     if (inverse) divide(x);
 }
@@ -171,11 +180,12 @@ inline bool is_prime(std::size_t n) {
 }
 
 // The transform of a power of two or a mixed-radix size, by its loop.
-inline void fast_transform(std::vector<Complex>& x, int direction) {
+template <class R>
+void fast_transform(std::vector<ComplexOf<R>>& x, int direction) {
     if (is_power_of_two(x.size())) {
         unsigned log2_size = 0;
         while ((std::size_t{1} << log2_size) < x.size()) ++log2_size;
-        const std::vector<Complex> table = table_of(log2_size);
+        const std::vector<ComplexOf<R>> table = table_of<R>(log2_size);
         reference_transform(log2_size, table.data(), x.data(), direction);
     } else {
         mixed_radix(x, direction);
@@ -194,7 +204,8 @@ inline std::uint64_t power_mod(std::uint64_t base, std::uint64_t exponent, std::
 // turn, through the forward and the inverse transforms of L = p - 1 points;
 // X_0 = x_0 + A_0, X_(g^-m) = x_0 + c_m. The inverse: conjugates, as for the
 // chirp, then divided by p.
-inline void rader(std::vector<Complex>& x, int direction) {
+template <class R>
+void rader(std::vector<ComplexOf<R>>& x, int direction) {
     const std::size_t p = x.size(), length = p - 1;
     std::uint64_t g = 2;
     for (;; ++g) {
@@ -207,24 +218,24 @@ inline void rader(std::vector<Complex>& x, int direction) {
     }
     const std::uint64_t g_inverse = power_mod(g, p - 2, p);
     const bool inverse = direction == FFT_INVERSE;
-    std::vector<Complex> in = x;
+    std::vector<ComplexOf<R>> in = x;
     if (inverse) {
-        for (Complex& v : in) v.im = -v.im;
+        for (ComplexOf<R>& v : in) v.im = -v.im;
     }
-    std::vector<Complex> a(length), b(length);
+    std::vector<ComplexOf<R>> a(length), b(length);
     std::uint64_t up = 1, down = 1;
     std::vector<std::uint64_t> downs(length);
     for (std::size_t q = 0; q < length; ++q) {
         a[q] = in[up];
         downs[q] = down;
-        const Complex w = transform_trig::turn_cosine_sine(down, p);
+        const ComplexOf<R> w = transform_trig::turn_cosine_sine<R>(down, p);
         b[q] = {w.re, -w.im};
         up = up * g % p;
         down = down * g_inverse % p;
     }
     fast_transform(b, FFT_FORWARD);
     fast_transform(a, FFT_FORWARD);
-    const Complex total = plus(in[0], a[0]);
+    const ComplexOf<R> total = plus(in[0], a[0]);
     for (std::size_t q = 0; q < length; ++q) {
         a[q] = {a[q].re * b[q].re - a[q].im * b[q].im, a[q].re * b[q].im + a[q].im * b[q].re};
     }
@@ -232,7 +243,7 @@ inline void rader(std::vector<Complex>& x, int direction) {
     x[0] = total;
     for (std::size_t m = 0; m < length; ++m) x[downs[m]] = plus(in[0], a[m]);
     if (inverse) {
-        for (Complex& v : x) v.im = -v.im;
+        for (ComplexOf<R>& v : x) v.im = -v.im;
         divide(x);
     }
 }
@@ -241,7 +252,8 @@ inline void rader(std::vector<Complex>& x, int direction) {
 // Rader's for 17 and the primes above 31 whose predecessor has a loop of its
 // own, the mixed-radix loop where the factors are radices, the chirp for
 // any other.
-inline void transform(std::vector<Complex>& x, int direction) {
+template <class R>
+void transform(std::vector<ComplexOf<R>>& x, int direction) {
     const std::size_t n = x.size();
     const bool rader_prime = (n == 17 || n > 31) && is_prime(n) && (is_power_of_two(n - 1) || !factors(n - 1).empty());
     if (rader_prime) {
@@ -254,7 +266,8 @@ inline void transform(std::vector<Complex>& x, int direction) {
 }
 
 // The transform of any size, by its loop.
-inline void transform_any(std::vector<Complex>& x, int direction) {
+template <class R>
+void transform_any(std::vector<ComplexOf<R>>& x, int direction) {
     if (is_power_of_two(x.size())) {
         fast_transform(x, direction);
     } else {

@@ -15,13 +15,15 @@
 #include "test_inputs.h"
 #include "transform/ground.h"
 
-inline bool same_bits(double a, double b) {
+template <class R>
+bool same_bits(R a, R b) {
     return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // Expects every element of `actual` to have the bits of `expected`.
-inline void expect_same_bits(const std::vector<Complex>& actual,
-                             const std::vector<Complex>& expected, const std::string& what) {
+template <class R>
+void expect_same_bits(const std::vector<ComplexOf<R>>& actual, const std::vector<ComplexOf<R>>& expected,
+                      const std::string& what) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ASSERT_TRUE(same_bits(actual[i].re, expected[i].re) && same_bits(actual[i].im, expected[i].im))
             << what << ", element " << i << ": (" << actual[i].re << ", " << actual[i].im
