@@ -128,6 +128,64 @@ TEST(CppInterface, RealAndGridTransformsHaveTheBitsOfTheCInterface) {
     EXPECT_TRUE(same_bytes(values, expected_values));
 }
 
+// Single precision: std::complex<float> and float spans, the bits of the
+// C interface's _f32 calls; a plan of one precision to the other's calls is
+// refused.
+TEST(CppInterface, SinglePlansHaveTheBitsOfTheCInterface) {
+    using Floats = std::vector<std::complex<float>>;
+    for (std::size_t n : {64u, 1000u, 1009u}) {
+        const Values wide = random_values(2 * n, static_cast<unsigned>(n));
+        Floats input(2 * n);
+        for (std::size_t k = 0; k < input.size(); ++k) {
+            input[k] = {static_cast<float>(wide[k].real()), static_cast<float>(wide[k].imag())};
+        }
+        const auto plan = fftdemo::plan_f32::complex(n);
+        CPlan c;
+        ASSERT_EQ(fftdemo_plan_create_f32(&c.handle, n), FFTDEMO_OK);
+        Floats many = input, expected = input;
+        plan.transform_many(many, 2, n, fftdemo::direction::forward, 2);
+        for (std::size_t k = 0; k < 2; ++k) {
+            ASSERT_EQ(fftdemo_transform_f32(c.handle, reinterpret_cast<fftdemo_complex_f32*>(expected.data() + k * n),
+                                            FFTDEMO_FORWARD),
+                      FFTDEMO_OK);
+        }
+        EXPECT_TRUE(same_bytes(many, expected)) << n;
+
+        const auto real = fftdemo::plan_f32::real(n);
+        EXPECT_EQ(real.complex_size(), n / 2 + 1);
+        CPlan c_real;
+        ASSERT_EQ(fftdemo_plan_create_real_f32(&c_real.handle, n), FFTDEMO_OK);
+        std::vector<float> reals(n);
+        for (std::size_t k = 0; k < n; ++k) reals[k] = input[k].real();
+        Floats spectrum(n / 2 + 1), expected_spectrum(n / 2 + 1);
+        real.real_forward(reals, spectrum);
+        ASSERT_EQ(fftdemo_real_forward_f32(c_real.handle, reals.data(),
+                                           reinterpret_cast<fftdemo_complex_f32*>(expected_spectrum.data())),
+                  FFTDEMO_OK);
+        EXPECT_TRUE(same_bytes(spectrum, expected_spectrum)) << n;
+        std::vector<float> back(n), expected_back(n);
+        real.real_inverse(spectrum, back);
+        ASSERT_EQ(fftdemo_real_inverse_f32(c_real.handle,
+                                           reinterpret_cast<const fftdemo_complex_f32*>(expected_spectrum.data()),
+                                           expected_back.data()),
+                  FFTDEMO_OK);
+        EXPECT_TRUE(same_bytes(back, expected_back)) << n;
+    }
+    const auto grid = fftdemo::plan_f32::real_grid({8, 6});
+    EXPECT_EQ(grid.complex_size(), 8u * 4u);
+    std::vector<float> image(48, 0.5f);
+    Floats image_spectrum(32);
+    grid.real_forward(image, image_spectrum);
+    EXPECT_EQ(image_spectrum[0], std::complex<float>(24.0f, 0.0f));
+    // The handle of the other precision is the C interface's to refuse.
+    const auto wide_plan = fftdemo::plan::complex(8);
+    Floats eight(8);
+    EXPECT_EQ(fftdemo_transform_f32(wide_plan.get(), reinterpret_cast<fftdemo_complex_f32*>(eight.data()), 1),
+              FFTDEMO_ERROR_ARGUMENT);
+    expect_error(FFTDEMO_ERROR_ARGUMENT, [&] { fftdemo::plan_f32::complex(8).transform(eight.data(), 7, fftdemo::direction::forward); });
+    expect_error(FFTDEMO_ERROR_SIZE, [] { fftdemo::plan_f32::real(0); });
+}
+
 TEST(CppInterface, FailuresThrowTheStatusAndTouchNothing) {
     expect_error(FFTDEMO_ERROR_SIZE, [] { fftdemo::plan::complex(0); });
     expect_error(FFTDEMO_ERROR_SIZE, [] { fftdemo::plan::real(0); });

@@ -324,6 +324,42 @@ TEST(CPlan, RealAndGridPlansWithoutRoomLeaveTheDataUntouched) {
     }
 }
 
+// Single precision keeps the same rules: no plan and a status where its
+// memory cannot be had, and no data touched where a call's room cannot.
+TEST(CPlan, OfSinglePrecisionWithoutMemoryIsAStatusAndTouchesNothing) {
+    for (std::size_t size : {std::size_t{16}, std::size_t{1000}, std::size_t{1009}, std::size_t{10007}}) {
+        for (auto create : {fftdemo_plan_create_f32, fftdemo_plan_create_real_f32}) {
+            fftdemo_plan* plan = reinterpret_cast<fftdemo_plan*>(&plan);
+            {
+                FailingAllocations failing;
+                EXPECT_EQ(create(&plan, size), FFTDEMO_ERROR_MEMORY) << "size " << size;
+            }
+            EXPECT_EQ(plan, nullptr);
+        }
+    }
+    const std::size_t dims[] = {4, 1009};
+    fftdemo_plan* complex = nullptr;
+    fftdemo_plan* real = nullptr;
+    ASSERT_EQ(fftdemo_plan_create_nd_f32(&complex, 2, dims), FFTDEMO_OK);
+    ASSERT_EQ(fftdemo_plan_create_nd_real_f32(&real, 2, dims), FFTDEMO_OK);
+    const std::size_t n = 4 * 1009, values = 4 * (1009 / 2 + 1);
+    std::vector<fftdemo_complex_f32> data(2 * n);
+    for (std::size_t k = 0; k < data.size(); ++k) data[k] = {static_cast<float>(k % 17), -1.0f};
+    std::vector<float> reals(2 * n, 0.25f);
+    const std::vector<fftdemo_complex_f32> data_before = data;
+    const std::vector<float> reals_before = reals;
+    {
+        FailingAllocations failing;
+        EXPECT_EQ(fftdemo_transform_many_f32(complex, data.data(), 2, n, FFTDEMO_FORWARD, 3), FFTDEMO_ERROR_MEMORY);
+        EXPECT_EQ(fftdemo_real_forward_many_f32(real, reals.data(), n, data.data(), values, 2, 1), FFTDEMO_ERROR_MEMORY);
+        EXPECT_EQ(fftdemo_real_inverse_many_f32(real, data.data(), values, reals.data(), n, 2, 1), FFTDEMO_ERROR_MEMORY);
+    }
+    EXPECT_EQ(std::memcmp(data.data(), data_before.data(), data.size() * sizeof(fftdemo_complex_f32)), 0);
+    EXPECT_EQ(std::memcmp(reals.data(), reals_before.data(), reals.size() * sizeof(float)), 0);
+    fftdemo_plan_destroy(complex);
+    fftdemo_plan_destroy(real);
+}
+
 // The plans within the header's bounds: 16 N + 8 KiB where the factors are
 // small, 176 N + 8 KiB for Rader's and the chirp (their plans and those of
 // the transforms they run).

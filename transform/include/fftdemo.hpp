@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // fftdemo's transform engine for C++ (C++14 or later, spans from C++20): the
-// C interface of fftdemo.h with std::complex<double>, plans that free
-// themselves, and errors as exceptions. Header-only; it adds no arithmetic,
-// so every result is the C interface's, bit for bit.
+// C interface of fftdemo.h with std::complex<double> and std::complex<float>,
+// plans that free themselves, and errors as exceptions. Header-only; it adds
+// no arithmetic, so every result is the C interface's, bit for bit.
 //
 //   auto plan = fftdemo::plan::complex(1024);
 //   std::vector<std::complex<double>> x(1024);
 //   plan.transform(x, fftdemo::direction::forward);     // C++20: any span
 //   plan.transform(x.data(), x.size(), fftdemo::direction::inverse);  // C++17
+//
+// fftdemo::plan_f32 is the same of single precision, on std::complex<float>
+// and float: fftdemo::basic_plan<double> and <float> are the two.
 //
 // Every call takes the size of each buffer it is given, a span or a pointer
 // and a number of values, and throws fftdemo::error with
@@ -43,6 +46,11 @@ static_assert(sizeof(fftdemo_complex) == sizeof(std::complex<double>) &&
               "fftdemo_complex and std::complex<double> have one size and alignment");
 static_assert(offsetof(fftdemo_complex, re) == 0 && offsetof(fftdemo_complex, im) == sizeof(double),
               "fftdemo_complex holds re, then im, as std::complex<double> does");
+static_assert(std::is_standard_layout<fftdemo_complex_f32>::value &&
+                  sizeof(fftdemo_complex_f32) == sizeof(std::complex<float>) &&
+                  alignof(fftdemo_complex_f32) == alignof(std::complex<float>) &&
+                  offsetof(fftdemo_complex_f32, re) == 0 && offsetof(fftdemo_complex_f32, im) == sizeof(float),
+              "fftdemo_complex_f32 is laid out as std::complex<float>");
 
 enum class direction : int { forward = FFTDEMO_FORWARD, inverse = FFTDEMO_INVERSE };
 
@@ -81,38 +89,96 @@ inline void check_room(std::size_t size, std::size_t count, std::size_t distance
     }
 }
 
+// The C interface's calls of each precision.
+template <class Real>
+struct calls;
+template <>
+struct calls<double> {
+    using value = fftdemo_complex;
+    static int create(fftdemo_plan** p, std::size_t n) { return fftdemo_plan_create(p, n); }
+    static int create_real(fftdemo_plan** p, std::size_t n) { return fftdemo_plan_create_real(p, n); }
+    static int create_nd(fftdemo_plan** p, std::size_t r, const std::size_t* d) { return fftdemo_plan_create_nd(p, r, d); }
+    static int create_nd_real(fftdemo_plan** p, std::size_t r, const std::size_t* d) {
+        return fftdemo_plan_create_nd_real(p, r, d);
+    }
+    static int transform_many(const fftdemo_plan* p, value* data, std::size_t count, std::size_t distance, int d,
+                              unsigned threads) {
+        return fftdemo_transform_many(p, data, count, distance, d, threads);
+    }
+    static int real_forward_many(const fftdemo_plan* p, const double* in, std::size_t in_distance, value* out,
+                                 std::size_t out_distance, std::size_t count, unsigned threads) {
+        return fftdemo_real_forward_many(p, in, in_distance, out, out_distance, count, threads);
+    }
+    static int real_inverse_many(const fftdemo_plan* p, const value* in, std::size_t in_distance, double* out,
+                                 std::size_t out_distance, std::size_t count, unsigned threads) {
+        return fftdemo_real_inverse_many(p, in, in_distance, out, out_distance, count, threads);
+    }
+};
+template <>
+struct calls<float> {
+    using value = fftdemo_complex_f32;
+    static int create(fftdemo_plan** p, std::size_t n) { return fftdemo_plan_create_f32(p, n); }
+    static int create_real(fftdemo_plan** p, std::size_t n) { return fftdemo_plan_create_real_f32(p, n); }
+    static int create_nd(fftdemo_plan** p, std::size_t r, const std::size_t* d) {
+        return fftdemo_plan_create_nd_f32(p, r, d);
+    }
+    static int create_nd_real(fftdemo_plan** p, std::size_t r, const std::size_t* d) {
+        return fftdemo_plan_create_nd_real_f32(p, r, d);
+    }
+    static int transform_many(const fftdemo_plan* p, value* data, std::size_t count, std::size_t distance, int d,
+                              unsigned threads) {
+        return fftdemo_transform_many_f32(p, data, count, distance, d, threads);
+    }
+    static int real_forward_many(const fftdemo_plan* p, const float* in, std::size_t in_distance, value* out,
+                                 std::size_t out_distance, std::size_t count, unsigned threads) {
+        return fftdemo_real_forward_many_f32(p, in, in_distance, out, out_distance, count, threads);
+    }
+    static int real_inverse_many(const fftdemo_plan* p, const value* in, std::size_t in_distance, float* out,
+                                 std::size_t out_distance, std::size_t count, unsigned threads) {
+        return fftdemo_real_inverse_many_f32(p, in, in_distance, out, out_distance, count, threads);
+    }
+};
+
 inline fftdemo_complex* c(std::complex<double>* values) { return reinterpret_cast<fftdemo_complex*>(values); }
 inline const fftdemo_complex* c(const std::complex<double>* values) {
     return reinterpret_cast<const fftdemo_complex*>(values);
 }
+inline fftdemo_complex_f32* c(std::complex<float>* values) { return reinterpret_cast<fftdemo_complex_f32*>(values); }
+inline const fftdemo_complex_f32* c(const std::complex<float>* values) {
+    return reinterpret_cast<const fftdemo_complex_f32*>(values);
+}
 
 }  // namespace detail
 
-// A plan of one size and kind: complex or real input, 1-D, 2-D or 3-D.
-// Move-only; it frees itself. A moved-from plan has size 0, and every
-// transform with it throws. Plans never change, so any number of threads may
-// transform with one at once.
-class plan {
+// A plan of one size and kind: complex or real input, 1-D, 2-D or 3-D, of
+// the precision of Real, double or float. Move-only; it frees itself. A
+// moved-from plan has size 0, and every transform with it throws. Plans
+// never change, so any number of threads may transform with one at once.
+template <class Real>
+class basic_plan {
+    using calls = detail::calls<Real>;
+    using value = std::complex<Real>;
+
 public:
     // N complex points, any from 1 to 2^30.
-    static plan complex(std::size_t size) { return make(size, false); }
+    static basic_plan complex(std::size_t size) { return make(size, false); }
     // N real points: N reals to the N/2 + 1 complex values of their spectrum.
-    static plan real(std::size_t size) { return make(size, true); }
+    static basic_plan real(std::size_t size) { return make(size, true); }
     // Grids of 1 to 3 dims, row-major, each any from 1, 2^30 points at
     // most: complex, or real input with dims[rank-1] / 2 + 1 complex values
     // a row on the other side.
-    static plan complex_grid(const std::size_t* dims, std::size_t rank) { return make_grid(dims, rank, false); }
-    static plan real_grid(const std::size_t* dims, std::size_t rank) { return make_grid(dims, rank, true); }
-    static plan complex_grid(std::initializer_list<std::size_t> dims) {
+    static basic_plan complex_grid(const std::size_t* dims, std::size_t rank) { return make_grid(dims, rank, false); }
+    static basic_plan real_grid(const std::size_t* dims, std::size_t rank) { return make_grid(dims, rank, true); }
+    static basic_plan complex_grid(std::initializer_list<std::size_t> dims) {
         return make_grid(dims.begin(), dims.size(), false);
     }
-    static plan real_grid(std::initializer_list<std::size_t> dims) {
+    static basic_plan real_grid(std::initializer_list<std::size_t> dims) {
         return make_grid(dims.begin(), dims.size(), true);
     }
 
-    plan(plan&& other) noexcept
+    basic_plan(basic_plan&& other) noexcept
         : handle_(std::exchange(other.handle_, nullptr)), complex_values_(std::exchange(other.complex_values_, 0)) {}
-    plan& operator=(plan&& other) noexcept {
+    basic_plan& operator=(basic_plan&& other) noexcept {
         if (this != &other) {
             fftdemo_plan_destroy(handle_);
             handle_ = std::exchange(other.handle_, nullptr);
@@ -120,9 +186,9 @@ public:
         }
         return *this;
     }
-    plan(const plan&) = delete;
-    plan& operator=(const plan&) = delete;
-    ~plan() { fftdemo_plan_destroy(handle_); }
+    basic_plan(const basic_plan&) = delete;
+    basic_plan& operator=(const basic_plan&) = delete;
+    ~basic_plan() { fftdemo_plan_destroy(handle_); }
 
     // The number of points N (reals, for a real plan); 0 once moved from.
     std::size_t size() const noexcept { return fftdemo_plan_size(handle_); }
@@ -135,78 +201,77 @@ public:
     // Complex plans: one array of size() values at `data`, in place, or
     // `count` arrays, the k-th at data + k * distance, on up to `threads`
     // threads (0: one a processor).
-    void transform(std::complex<double>* data, std::size_t size, direction d) const {
+    void transform(value* data, std::size_t size, direction d) const {
         transform_many(data, size, 1, complex_values_, d, 1);
     }
-    void transform_many(std::complex<double>* data, std::size_t size, std::size_t count, std::size_t distance,
+    void transform_many(value* data, std::size_t size, std::size_t count, std::size_t distance,
                         direction d, unsigned threads = 1) const {
         detail::check_room(size, count, distance, complex_values_, "complex");
-        detail::check(fftdemo_transform_many(handle_, detail::c(data), count, distance, static_cast<int>(d),
+        detail::check(calls::transform_many(handle_, detail::c(data), count, distance, static_cast<int>(d),
                                              threads));
     }
 
     // Real plans: size() reals to complex_size() values and back (the
     // inverse divided by N); in place where `in` and `out` are one address.
-    // Distances count each side's values, doubles or complex.
-    void real_forward(const double* in, std::size_t in_size, std::complex<double>* out, std::size_t out_size) const {
+    // Distances count each side's values, reals or complex.
+    void real_forward(const Real* in, std::size_t in_size, value* out, std::size_t out_size) const {
         real_forward_many(in, in_size, size(), out, out_size, complex_values_, 1, 1);
     }
-    void real_inverse(const std::complex<double>* in, std::size_t in_size, double* out, std::size_t out_size) const {
+    void real_inverse(const value* in, std::size_t in_size, Real* out, std::size_t out_size) const {
         real_inverse_many(in, in_size, complex_values_, out, out_size, size(), 1, 1);
     }
-    void real_forward_many(const double* in, std::size_t in_size, std::size_t in_distance, std::complex<double>* out,
+    void real_forward_many(const Real* in, std::size_t in_size, std::size_t in_distance, value* out,
                            std::size_t out_size, std::size_t out_distance, std::size_t count,
                            unsigned threads = 1) const {
         check_real_room(in_size, in_distance, out_size, out_distance, count, in == static_cast<void*>(out));
-        detail::check(fftdemo_real_forward_many(handle_, in, in_distance, detail::c(out), out_distance, count,
+        detail::check(calls::real_forward_many(handle_, in, in_distance, detail::c(out), out_distance, count,
                                                 threads));
     }
-    void real_inverse_many(const std::complex<double>* in, std::size_t in_size, std::size_t in_distance, double* out,
+    void real_inverse_many(const value* in, std::size_t in_size, std::size_t in_distance, Real* out,
                            std::size_t out_size, std::size_t out_distance, std::size_t count,
                            unsigned threads = 1) const {
         check_real_room(out_size, out_distance, in_size, in_distance, count, in == static_cast<const void*>(out));
-        detail::check(fftdemo_real_inverse_many(handle_, detail::c(in), in_distance, out, out_distance, count,
+        detail::check(calls::real_inverse_many(handle_, detail::c(in), in_distance, out, out_distance, count,
                                                 threads));
     }
 
 #ifdef FFTDEMO_HAS_SPAN
-    void transform(std::span<std::complex<double>> data, direction d) const { transform(data.data(), data.size(), d); }
-    void transform_many(std::span<std::complex<double>> data, std::size_t count, std::size_t distance, direction d,
+    void transform(std::span<value> data, direction d) const { transform(data.data(), data.size(), d); }
+    void transform_many(std::span<value> data, std::size_t count, std::size_t distance, direction d,
                         unsigned threads = 1) const {
         transform_many(data.data(), data.size(), count, distance, d, threads);
     }
-    void real_forward(std::span<const double> in, std::span<std::complex<double>> out) const {
+    void real_forward(std::span<const Real> in, std::span<value> out) const {
         real_forward(in.data(), in.size(), out.data(), out.size());
     }
-    void real_inverse(std::span<const std::complex<double>> in, std::span<double> out) const {
+    void real_inverse(std::span<const value> in, std::span<Real> out) const {
         real_inverse(in.data(), in.size(), out.data(), out.size());
     }
-    void real_forward_many(std::span<const double> in, std::size_t in_distance, std::span<std::complex<double>> out,
+    void real_forward_many(std::span<const Real> in, std::size_t in_distance, std::span<value> out,
                            std::size_t out_distance, std::size_t count, unsigned threads = 1) const {
         real_forward_many(in.data(), in.size(), in_distance, out.data(), out.size(), out_distance, count, threads);
     }
-    void real_inverse_many(std::span<const std::complex<double>> in, std::size_t in_distance, std::span<double> out,
+    void real_inverse_many(std::span<const value> in, std::size_t in_distance, std::span<Real> out,
                            std::size_t out_distance, std::size_t count, unsigned threads = 1) const {
         real_inverse_many(in.data(), in.size(), in_distance, out.data(), out.size(), out_distance, count, threads);
     }
 #endif
 
 private:
-    plan(fftdemo_plan* handle, std::size_t complex_values) : handle_(handle), complex_values_(complex_values) {}
+    basic_plan(fftdemo_plan* handle, std::size_t complex_values) : handle_(handle), complex_values_(complex_values) {}
 
-    static plan make(std::size_t size, bool real) {
+    static basic_plan make(std::size_t size, bool real) {
         fftdemo_plan* handle = nullptr;
-        detail::check(real ? fftdemo_plan_create_real(&handle, size) : fftdemo_plan_create(&handle, size));
-        return plan(handle, real ? size / 2 + 1 : size);
+        detail::check(real ? calls::create_real(&handle, size) : calls::create(&handle, size));
+        return basic_plan(handle, real ? size / 2 + 1 : size);
     }
 
-    static plan make_grid(const std::size_t* dims, std::size_t rank, bool real) {
+    static basic_plan make_grid(const std::size_t* dims, std::size_t rank, bool real) {
         fftdemo_plan* handle = nullptr;
-        detail::check(real ? fftdemo_plan_create_nd_real(&handle, rank, dims)
-                           : fftdemo_plan_create_nd(&handle, rank, dims));
+        detail::check(real ? calls::create_nd_real(&handle, rank, dims) : calls::create_nd(&handle, rank, dims));
         std::size_t values = 1;
         for (std::size_t a = 0; a < rank; ++a) values *= real && a + 1 == rank ? dims[a] / 2 + 1 : dims[a];
-        return plan(handle, values);
+        return basic_plan(handle, values);
     }
 
     // The real side's room: size() reals an array, or in place (one
@@ -220,6 +285,10 @@ private:
     fftdemo_plan* handle_;
     std::size_t complex_values_;
 };
+
+// The plans of double and of single precision.
+using plan = basic_plan<double>;
+using plan_f32 = basic_plan<float>;
 
 // Each value replaced by its magnitude (real part) and phase in radians
 // (imaginary part), as fftdemo_to_polar does.
