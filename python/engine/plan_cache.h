@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The plans that the module's transforms share: made once, kept for the
-// calls that follow. At most PLANS_KEPT plans are kept, of at most
-// POINTS_KEPT points in all, the least recently used let go first; a plan
-// still in use lives on until its last call ends.
+// calls that follow. Of each precision, at most PLANS_KEPT plans are kept, of
+// at most POINTS_KEPT points in all, the least recently used let go first; a
+// plan still in use lives on until its last call ends.
 #pragma once
 
 #include <array>
@@ -26,8 +26,10 @@ struct PlanShape {
     std::size_t points() const;
 };
 
-// The plan of that shape, made where it is not kept. Throws fftdemo::error
-// where it cannot be made. Any thread may call it, with the GIL or without.
-std::shared_ptr<const fftdemo::plan> plan_for(const PlanShape& shape);
+// The plan of that shape and of the precision of Real (double or float),
+// made where it is not kept. Throws fftdemo::error where it cannot be made.
+// Any thread may call it, with the GIL or without.
+template <class Real>
+std::shared_ptr<const fftdemo::basic_plan<Real>> plan_for(const PlanShape& shape);
 
 }  // namespace fftdemo_python

@@ -17,7 +17,6 @@ namespace fftdemo_python {
 
 namespace {
 
-using Value = std::complex<double>;
 using Shape = SmallVector<std::ptrdiff_t>;
 
 struct Step {
@@ -119,11 +118,13 @@ Layout layout_of(const Step& step, const py::array& in) {
 // The step's copy into `out` (the buffer of layout.values, or of
 // layout.points reals for the real inverse) and its transform, without the
 // GIL.
+template <class Real>
 void run_grids(const Step& step, const Layout& layout, char* out, unsigned threads) {
+    using Value = std::complex<Real>;
     const bool real = step.transform == Transform::RealForward || step.transform == Transform::RealInverse;
     PlanShape shape{real, step.lengths.size(), {1, 1, 1}};
     std::copy(step.lengths.begin(), step.lengths.end(), shape.dims.begin());
-    const std::shared_ptr<const fftdemo::plan> plan = plan_for(shape);
+    const std::shared_ptr<const fftdemo::basic_plan<Real>> plan = plan_for<Real>(shape);
     const std::size_t count = layout.count, values = count * layout.grid_values;
     const Shape strides = contiguous(layout.values, sizeof(Value));
     switch (step.transform) {
@@ -140,9 +141,9 @@ void run_grids(const Step& step, const Layout& layout, char* out, unsigned threa
             // plan takes it: the engine copies each array while it is in the
             // caches, rather than all of them in a pass of their own.
             if (layout.from.shape == layout.points &&
-                layout.from.strides == contiguous(layout.points, sizeof(double)) &&
-                reinterpret_cast<std::uintptr_t>(layout.from.data) % alignof(double) == 0) {
-                plan->real_forward_many(reinterpret_cast<const double*>(layout.from.data), count * layout.grid_points,
+                layout.from.strides == contiguous(layout.points, sizeof(Real)) &&
+                reinterpret_cast<std::uintptr_t>(layout.from.data) % alignof(Real) == 0) {
+                plan->real_forward_many(reinterpret_cast<const Real*>(layout.from.data), count * layout.grid_points,
                                         layout.grid_points, reinterpret_cast<Value*>(out), values,
                                         layout.grid_values, count, threads);
                 return;
@@ -150,9 +151,9 @@ void run_grids(const Step& step, const Layout& layout, char* out, unsigned threa
             // Otherwise in place: each row of reals at the start of its row of
             // complex values, the layout that the real plans take.
             Shape real_strides = strides;
-            real_strides.back() = sizeof(double);
-            resize_copy(layout.from, {out, layout.points, real_strides}, sizeof(double));
-            plan->real_forward_many(reinterpret_cast<const double*>(out), 2 * values, 2 * layout.grid_values,
+            real_strides.back() = sizeof(Real);
+            resize_copy(layout.from, {out, layout.points, real_strides}, sizeof(Real));
+            plan->real_forward_many(reinterpret_cast<const Real*>(out), 2 * values, 2 * layout.grid_values,
                                     reinterpret_cast<Value*>(out), values, layout.grid_values, count, threads);
             return;
         }
@@ -168,7 +169,7 @@ void run_grids(const Step& step, const Layout& layout, char* out, unsigned threa
                 resize_copy(layout.from, {reinterpret_cast<char*>(copy.get()), layout.values, strides}, sizeof(Value));
             }
             const Value* spectrum = ready ? reinterpret_cast<const Value*>(layout.from.data) : copy.get();
-            plan->real_inverse_many(spectrum, values, layout.grid_values, reinterpret_cast<double*>(out),
+            plan->real_inverse_many(spectrum, values, layout.grid_values, reinterpret_cast<Real*>(out),
                                     count * layout.grid_points, layout.grid_points, count, threads);
             return;
         }
@@ -186,7 +187,9 @@ struct Result {
     py::array view;
 };
 
+template <class Real>
 Result run_step(const Step& step, const py::array& in, unsigned threads) {
+    using Value = std::complex<Real>;
     const Layout layout = layout_of(step, in);
     if (!takes_length(layout.grid_points)) {
         throw py::value_error("fftdemo transforms grids of at most 2^30 points, not " +
@@ -194,14 +197,14 @@ Result run_step(const Step& step, const py::array& in, unsigned threads) {
     }
     const Shape& shape = step.transform == Transform::RealInverse ? layout.points : layout.values;
     const std::vector<py::ssize_t> dims(shape.begin(), shape.end());
-    py::array out = step.transform == Transform::RealInverse ? py::array(py::array_t<double>(dims))
+    py::array out = step.transform == Transform::RealInverse ? py::array(py::array_t<Real>(dims))
                                                              : py::array(py::array_t<Value>(dims));
     char* const out_data = static_cast<char*>(out.mutable_data());
     if (layout.count * layout.grid_points < GIL_HELD_POINTS) {
-        run_grids(step, layout, out_data, threads);
+        run_grids<Real>(step, layout, out_data, threads);
     } else {
         const py::gil_scoped_release release;
-        run_grids(step, layout, out_data, threads);
+        run_grids<Real>(step, layout, out_data, threads);
     }
     const std::size_t ndim = layout.order.size();
     bool in_order = true;
@@ -212,27 +215,39 @@ Result run_step(const Step& step, const py::array& in, unsigned threads) {
     return {out, out.attr("transpose")(back)};
 }
 
+// Each value times the norm's factor, rounded to Real: one multiplication
+// in the values' own precision.
+template <class Real>
 void scale(py::array& buffer, double factor) {
     if (factor == 1.0) return;
-    auto* values = static_cast<double*>(buffer.mutable_data());
-    const auto count = static_cast<std::size_t>(buffer.nbytes()) / sizeof(double);
+    auto* values = static_cast<Real*>(buffer.mutable_data());
+    const auto count = static_cast<std::size_t>(buffer.nbytes()) / sizeof(Real);
+    const auto by = static_cast<Real>(factor);
     const py::gil_scoped_release release;
-    for (std::size_t i = 0; i < count; ++i) values[i] *= factor;
+    for (std::size_t i = 0; i < count; ++i) values[i] *= by;
 }
 
 // The array itself where it has the dtype, or numpy's conversion, which
 // raises numpy's error where there is none.
+template <class Real>
 py::array converted(Transform transform, py::handle a) {
     const auto object = py::reinterpret_borrow<py::object>(a);
-    if (transform == Transform::RealForward) return py::array_t<double, py::array::forcecast>(object);
-    return py::array_t<Value, py::array::forcecast>(object);
+    if (transform == Transform::RealForward) return py::array_t<Real, py::array::forcecast>(object);
+    return py::array_t<std::complex<Real>, py::array::forcecast>(object);
 }
 
-}  // namespace
+// Whether `a` is an array of single precision, float32 or complex64, which
+// stays single, as scipy.fft keeps it and numpy 2 keeps float32 input.
+bool is_single(py::handle a) {
+    if (!py::isinstance<py::array>(a)) return false;
+    const int type = py::reinterpret_borrow<py::array>(a).dtype().num();
+    return type == py::detail::npy_api::NPY_FLOAT_ || type == py::detail::npy_api::NPY_CFLOAT_;
+}
 
-py::object transform(Transform transform, py::handle a, py::handle s, py::handle axes, py::handle norm,
-                     py::handle workers) {
-    const py::array array = converted(transform, a);
+template <class Real>
+py::object transform_as(Transform transform, py::handle a, py::handle s, py::handle axes, py::handle norm,
+                        py::handle workers) {
+    const py::array array = converted<Real>(transform, a);
     const Request request = parse(transform, array, s, axes, norm, workers);
     if (request.axes.empty()) {
         // No axis to transform: the input as it is, as numpy returns it.
@@ -242,9 +257,17 @@ py::object transform(Transform transform, py::handle a, py::handle s, py::handle
         throw py::value_error("fftdemo: a real transform needs at least one axis");
     }
     Result result{array, array};
-    for (const Step& step : steps_of(request)) result = run_step(step, result.view, request.threads);
-    scale(result.buffer, request.factor);
+    for (const Step& step : steps_of(request)) result = run_step<Real>(step, result.view, request.threads);
+    scale<Real>(result.buffer, request.factor);
     return result.view;
+}
+
+}  // namespace
+
+py::object transform(Transform transform, py::handle a, py::handle s, py::handle axes, py::handle norm,
+                     py::handle workers) {
+    if (is_single(a)) return transform_as<float>(transform, a, s, axes, norm, workers);
+    return transform_as<double>(transform, a, s, axes, norm, workers);
 }
 
 }  // namespace fftdemo_python

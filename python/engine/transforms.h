@@ -25,7 +25,9 @@
 namespace fftdemo_python {
 
 // The transform of `a`, converted to complex128 (float64 for the real
-// forward transform) as numpy converts it, with the arguments of parse().
+// forward transform) as numpy converts it, with the arguments of parse();
+// float32 and complex64 arrays to complex64 (float32 for the real forward
+// transform) and their results of single precision, as scipy.fft keeps them.
 pybind11::object transform(Transform transform, pybind11::handle a, pybind11::handle s, pybind11::handle axes,
                            pybind11::handle norm, pybind11::handle workers);
 

@@ -11,14 +11,19 @@ rfftfreq, fftshift and ifftshift are numpy.fft's own.
 
 Every length from 1 to 2^30 points an axis; a longer one raises a ValueError
 that names it. Data is complex128, or float64 for rfft, rfft2 and rfftn;
-other dtypes are converted, as numpy converts them. The engine works without
-the GIL, but for calls of fewer than 1024 points. out, as numpy 2's: the array, of the result's shape, that the result
-is written into (cast as numpy casts it, "same_kind") and that is returned.
+other dtypes are converted, as numpy converts them. float32 and complex64
+stay single, as scipy.fft keeps them (and numpy 2 keeps float32): the
+engine's single-precision transforms give complex64, and float32 from the
+real inverses, with bits of their own, the same everywhere. The engine works
+without the GIL, but for calls of fewer than 1024 points. out, as numpy 2's:
+the array, of the result's shape, that the result is written into (cast as
+numpy casts it, "same_kind") and that is returned.
 
 norm: "backward" (the default) divides the inverse by the points, as the
 engine's inverse does; "forward" and "ortho" multiply the engine's result by
-1/n, n, 1/sqrt(n) or sqrt(n), the double nearest it: one more rounding of
-each value, none where the factor is a power of two.
+1/n, n, 1/sqrt(n) or sqrt(n), the double nearest it (for single precision,
+the float nearest that): one more rounding of each value, none where the
+factor is a power of two.
 
 fftdemo.scipy_backend makes scipy.fft use the engine:
 

@@ -8,9 +8,10 @@
     scipy.fft.register_backend("scipy")
 
 It takes the transforms that fftdemo has (fft, ifft, rfft, irfft and their 2-D
-and n-D forms, hfft and ihfft) of float64, complex128 and integer data, of
-every length, with scipy's arguments; workers=None is scipy.fft's current
-count (set_workers). Everything else (float32 or complex64 data, a plan, a
+and n-D forms, hfft and ihfft) of float64, complex128, float32, complex64
+and integer data, of every length, with scipy's arguments, single precision
+kept single as scipy keeps it; workers=None is scipy.fft's current count
+(set_workers). Everything else (float16 or long double data, a plan, a
 transform fftdemo lacks such as dct, arguments that scipy refuses) it hands
 on, returning NotImplemented, to the next backend: scipy's own, inside
 set_backend, or where it is registered. (A global backend alone has no
@@ -31,10 +32,10 @@ _TRANSFORMS = {name: (getattr(fftdemo, name), _ONE_AXIS, name.startswith(("r", "
                for name in ("fft", "ifft", "rfft", "irfft", "hfft", "ihfft")}
 _TRANSFORMS.update({name: (getattr(fftdemo, name), _AXES, name.startswith("r"), (-2, -1) if name.endswith("2") else None)
                     for name in fftdemo.TRANSFORMS if name not in _TRANSFORMS})
-# The dtypes taken, by their characters: booleans, integers and float64, and
-# complex128 where the input need not be real.
-_REAL_TAKEN = "?bBhHiIlLqQd"
-_TAKEN = _REAL_TAKEN + "D"
+# The dtypes taken, by their characters: booleans, integers, float32 and
+# float64, and complex64 and complex128 where the input need not be real.
+_REAL_TAKEN = "?bBhHiIlLqQfd"
+_TAKEN = _REAL_TAKEN + "FD"
 _get_workers = None
 
 

@@ -71,7 +71,7 @@ def test_every_function_is_as_close_to_numpy_as_a_radix_2_transform_is(random, f
     assert relative_error(ours, theirs) <= 2 * EPSILON * stages
 
 
-@pytest.mark.parametrize("dtype", [numpy.int16, numpy.int64, numpy.float32, numpy.bool_, numpy.complex64, ">f8", ">c16"])
+@pytest.mark.parametrize("dtype", [numpy.int16, numpy.int64, numpy.float16, numpy.bool_, ">f8", ">c16"])
 def test_other_dtypes_are_converted_as_numpy_converts_them(random, dtype):
     a = (random.standard_normal(64) * 10).astype(dtype)
     assert fftdemo.fft(a).dtype == numpy.complex128
@@ -79,6 +79,26 @@ def test_other_dtypes_are_converted_as_numpy_converts_them(random, dtype):
     if numpy.dtype(dtype).kind != "c":
         numpy.testing.assert_allclose(fftdemo.rfft(a), numpy.fft.rfft(a), rtol=1e-13, atol=1e-12)
     assert numpy.array_equal(fftdemo.fft(list(a)), fftdemo.fft(a))
+
+
+SINGLE_EPSILON = 2.0 ** -24
+
+
+@pytest.mark.parametrize("function, shape, kwargs", CASES)
+@pytest.mark.parametrize("norm", ["backward", "ortho", "forward"])
+def test_single_precision_is_as_close_to_the_exact_transform_as_its_bound(random, function, shape, kwargs, norm):
+    # Against numpy's double transform of the same float32 values, within
+    # 2 ε log2 N of single precision; the dtype is the single one.
+    real_input = function.startswith(("rfft", "ihfft"))
+    a = (random.standard_normal(shape) if real_input else complex_data(random, shape)).astype(
+        numpy.float32 if real_input else numpy.complex64)
+    ours = getattr(fftdemo, function)(a, norm=norm, **kwargs)
+    theirs = getattr(numpy.fft, function)(a.astype(numpy.float64 if real_input else numpy.complex128), norm=norm,
+                                          **kwargs)
+    assert ours.shape == theirs.shape
+    assert ours.dtype == (numpy.float32 if theirs.dtype == numpy.float64 else numpy.complex64)
+    stages = max(1, int(numpy.log2(max(a.size, ours.size))))
+    assert relative_error(ours.astype(theirs.dtype), theirs) <= 2 * SINGLE_EPSILON * stages
 
 
 def test_a_round_trip_gives_the_data_back(random):

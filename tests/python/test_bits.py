@@ -70,12 +70,42 @@ def test_every_function_has_the_bits_of_the_c_interface(engine, random, function
     assert same_bits(got, want), f"{function} of {shape}, s {s}, axes {axes}, norm {norm}"
 
 
+@pytest.mark.parametrize("function, kind, shape, s, axes", CASES)
+@pytest.mark.parametrize("norm", [None, "ortho"])
+def test_single_precision_stays_single_with_the_bits_of_the_c_interface(engine, random, function, kind, shape, s,
+                                                                         axes, norm):
+    real_input = function.startswith("rfft")
+    a = (random.standard_normal(shape) if real_input else complex_data(random, shape)).astype(
+        numpy.float32 if real_input else numpy.complex64)
+    c_s, c_axes = c_arguments(function, a, s, axes)
+    want = expected(engine, kind, a, c_s, c_axes, norm, single=True)
+    got = call(function, a, s, axes, norm=norm)
+    assert got.dtype == (numpy.float32 if function.startswith("irfft") else numpy.complex64)
+    assert got.dtype == want.dtype and got.shape == want.shape
+    assert same_bits(got, want), f"{function} of {shape}, s {s}, axes {axes}, norm {norm}"
+
+
+def test_single_precision_comes_from_float32_and_complex64_alone(random):
+    # float32 real input to the complex transforms is single too, as numpy 2
+    # and scipy.fft keep it; other dtypes are double, as before.
+    x = random.standard_normal(64)
+    assert fftdemo.fft(x.astype(numpy.float32)).dtype == numpy.complex64
+    assert fftdemo.hfft(x[:33].astype(numpy.complex64)).dtype == numpy.float32
+    assert fftdemo.ihfft(x.astype(numpy.float32)).dtype == numpy.complex64
+    for dtype in (numpy.float16, numpy.int32, numpy.float64, numpy.longdouble):
+        assert fftdemo.fft(x.astype(dtype)).dtype == numpy.complex128, dtype
+    assert same_bits(fftdemo.fft(x.astype(numpy.float32)), fftdemo.fft(x.astype(numpy.complex64)))
+
+
 @pytest.mark.parametrize("workers", range(1, 9))
 @pytest.mark.parametrize("function, shape", [("fft", (2, 1 << 16)), ("rfft", (1 << 17,)), ("irfft", (3, 1025)),
                                              ("fft2", (256, 512)), ("rfftn", (32, 64, 64)),
                                              ("ifft", (64, 256))])
-def test_every_count_of_workers_gives_the_bits_of_one(random, function, shape, workers):
+@pytest.mark.parametrize("single", [False, True])
+def test_every_count_of_workers_gives_the_bits_of_one(random, function, shape, workers, single):
     a = random.standard_normal(shape) if function.startswith("rfft") else complex_data(random, shape)
+    if single:
+        a = a.astype(numpy.float32 if function.startswith("rfft") else numpy.complex64)
     one = getattr(fftdemo, function)(a, workers=1)
     assert same_bits(getattr(fftdemo, function)(a, workers=workers), one)
 

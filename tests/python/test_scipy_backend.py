@@ -44,6 +44,26 @@ def test_every_length_reaches_fftdemo_with_the_c_interfaces_bits(engine, random)
         assert same_bits(scipy.fft.rfft2(image, s=(30, 45)), expected(engine, "rfft", image, [30, 45], [0, 1]))
 
 
+def test_single_precision_reaches_fftdemo_and_stays_single(engine, random):
+    # float32 and complex64 as scipy.fft keeps them, with the C interface's
+    # single bits, only=True: nothing is handed back.
+    with scipy.fft.set_backend(fftdemo.scipy_backend, only=True):
+        for n in (64, 1000, 1009):
+            x = complex_data(random, (2, n)).astype(numpy.complex64)
+            got = scipy.fft.fft(x)
+            assert got.dtype == numpy.complex64
+            assert same_bits(got, expected(engine, "fft", x, [n], [1], single=True))
+            reals = random.standard_normal((2, n)).astype(numpy.float32)
+            spectrum = scipy.fft.rfft(reals, norm="ortho")
+            assert spectrum.dtype == numpy.complex64
+            assert same_bits(spectrum, expected(engine, "rfft", reals, [n], [1], "ortho", single=True))
+            back = scipy.fft.irfft(spectrum, n)
+            assert back.dtype == numpy.float32
+            assert same_bits(back, expected(engine, "irfft", spectrum, [n], [1], single=True))
+        image = random.standard_normal((48, 64)).astype(numpy.float32)
+        assert same_bits(scipy.fft.rfft2(image), expected(engine, "rfft", image, [48, 64], [0, 1], single=True))
+
+
 def test_next_fast_len_stays_scipys():
     with scipy.fft.set_backend(fftdemo.scipy_backend):
         assert [scipy.fft.next_fast_len(n) for n in (97, 1000, 1021)] == [98, 1000, 1024]
@@ -64,7 +84,7 @@ def test_the_documented_global_form_hands_on_what_fftdemo_lacks(random):
 
 # Calls that fftdemo hands back to scipy, which gives its own result.
 HANDED_BACK = [
-    ("fft", lambda r: r.standard_normal(64).astype(numpy.float32), {}),    # single precision stays single
+    ("fft", lambda r: r.standard_normal(64).astype(numpy.float16), {}),    # half precision, which scipy makes single
     ("rfft", lambda r: complex_data(r, 64), {}),                           # scipy refuses complex input
     ("dct", lambda r: r.standard_normal(64), {}),                          # a transform fftdemo lacks
     ("hfft2", lambda r: complex_data(r, (4, 5)), {}),
