@@ -66,14 +66,14 @@ bool read_samples(const Options& options, Samples& samples, std::string& error, 
         return parser.finish(error);
     };
     if (options.binary_input) {
-        BinaryParser parser(samples.values, options.real && !spectrum_in);
+        BinaryParser parser(samples.values, options.real && !spectrum_in, options.type);
         return parse(parser);
     }
     if (!options.shape.empty()) {
-        RowParser parser(samples.values, options.shape.back());
+        RowParser parser(samples.values, options.shape.back(), options.type);
         return parse(parser);
     }
-    TextParser parser(samples.values, options.real && !spectrum_in);
+    TextParser parser(samples.values, options.real && !spectrum_in, options.type);
     return parse(parser);
 }
 

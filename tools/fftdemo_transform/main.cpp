@@ -98,7 +98,7 @@ int run_array(const Options& options, std::vector<fftdemo_complex>& values, Prog
     if (options.real && !options.inverse) description.real_size = dims.back();
     write_description(destination.stream(), description, options.format);
     progress.start("writing", result.size());
-    write_rows(destination.stream(), result, out_dims, spectrum_in, options.format, progress);
+    write_rows(destination.stream(), result, out_dims, spectrum_in, options.format, options.type, progress);
     progress.finish();
     if (!destination.commit(error)) return report_failure(error);
     return 0;
@@ -168,7 +168,7 @@ bool write_tables(const Options& options, double sample_rate, Work& work, const 
     std::size_t done = 0;
     const auto write = [&](std::span<const fftdemo_complex> rows, Columns kind, double hertz) {
         if (written && done > 0) write_separator(out, options.format);
-        if (written) written = write_table(out, Table{rows, kind, hertz}, options.format, progress, done);
+        if (written) written = write_table(out, Table{rows, kind, hertz, options.type}, options.format, progress, done);
         done += rows.size();
     };
     if (options.all) {

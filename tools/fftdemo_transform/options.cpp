@@ -104,6 +104,8 @@ const char* usage_text() {
            "lines starting with '#' are skipped. Audio files (WAV, FLAC, Ogg, ...) are read where the\n"
            "program was built with libsndfile.\n"
            "  --binary            read raw little-endian float64 pairs (re, im), or single reals with --real\n"
+           "  --type T            float64 (default) or float32: the type of raw input and output, and the\n"
+           "                      precision of the transform (float32: the engine's single precision)\n"
            "  --channel N         the channel of an audio file, from 1 (default 1)\n"
            "  --pad               zero-pad to the next power of two, or, with --frames, the last samples\n"
            "                      to one more frame\n"
@@ -122,7 +124,7 @@ const char* usage_text() {
            "  --polar             print magnitude and phase instead of re and im\n"
            "  --all               print the signal, the spectrum and the polar form, as fftdemo does\n"
            "  --threads N         threads for the transform (default 1; 0: one per processor)\n"
-           "  --format F          table (default), csv (index,re,im) or binary (raw float64)\n"
+           "  --format F          table (default), csv (index,re,im) or binary (raw, of --type)\n"
            "  --sample-rate HZ    the sample rate, written for the picture tool\n"
            "  -o, --output FILE   write to FILE, as > would, whole or not at all\n"
            "  --timings           say on standard error how long reading, transforming and writing took\n"
@@ -243,6 +245,16 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
                 options.format = Format::Binary;
             } else {
                 error = "--format is table, csv or binary, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--type") {
+            if (!take_value()) return std::nullopt;
+            if (value == "float64") {
+                options.type = SampleType::Float64;
+            } else if (value == "float32") {
+                options.type = SampleType::Float32;
+            } else {
+                error = "--type is float64 or float32, not '" + std::string(value) + "'";
                 return std::nullopt;
             }
         } else if (arg == "-o" || arg == "--output") {

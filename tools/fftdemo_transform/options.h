@@ -13,6 +13,10 @@ namespace fftdemo_tool {
 
 enum class Format { Table, Csv, Binary };
 
+// The samples' type: of raw input and output, and the precision of the
+// transforms (the engine's double or single calls).
+enum class SampleType { Float64, Float32 };
+
 // The window that each frame is multiplied by before a forward transform:
 // periodic, of the frame's length N, sample n at angle 2*pi*n/N.
 enum class Window { None, Hann, Hamming, Blackman };
@@ -39,6 +43,7 @@ struct Options {
     unsigned threads = 1;     // 0: one per processor
     double sample_rate = 0;   // --sample-rate, or the audio file's; 0 where unknown
     Format format = Format::Table;
+    SampleType type = SampleType::Float64;  // --type
     bool timings = false;     // the time of each step, on standard error
     bool help = false;
     bool version = false;

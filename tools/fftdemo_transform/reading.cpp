@@ -37,18 +37,33 @@ const char* skip_blanks(const char* p, const char* end) {
     return p;
 }
 
-// One number at p, a leading '+' allowed; the end of its text, or null.
-const char* parse_number(const char* p, const char* end, double& value) {
+// One number at p, a leading '+' allowed, as R; the end of its text, or null.
+template <class R>
+const char* parse_as(const char* p, const char* end, R& value) {
     if (p < end && *p == '+' && p + 1 < end && *(p + 1) != '-') ++p;
     const auto [next, error] = std::from_chars(p, end, value, std::chars_format::general);
     // A value out of range is still a number, rounded as strtod and numpy
     // round it: too small, to zero of its sign; too large, to an infinity,
     // which is caught as not finite.
     if (error == std::errc::result_out_of_range) {
-        value = std::strtod(std::string(p, next).c_str(), nullptr);
+        const std::string text(p, next);
+        if constexpr (sizeof(R) == sizeof(float)) {
+            value = std::strtof(text.c_str(), nullptr);
+        } else {
+            value = std::strtod(text.c_str(), nullptr);
+        }
         return next;
     }
     return error == std::errc() ? next : nullptr;
+}
+
+// The number at p as a double, or as the float nearest it for float32.
+const char* parse_number(const char* p, const char* end, double& value, SampleType type) {
+    if (type == SampleType::Float64) return parse_as(p, end, value);
+    float single = 0;
+    const char* next = parse_as(p, end, single);
+    value = single;
+    return next;
 }
 
 std::string too_long(const std::string& what) {
@@ -196,7 +211,7 @@ bool RowParser::take_values(std::string_view line, std::string& error) {
     std::size_t taken = 0;
     while (q != stop) {
         double value = 0;
-        q = parse_number(q, stop, value);
+        q = parse_number(q, stop, value, type_);
         const char* after = q == nullptr ? nullptr : skip_blanks(q, stop);
         if (after != nullptr && after < stop && *after == ',') after = skip_blanks(after + 1, stop);
         // A number, then the line's end or a separator before the next.
@@ -219,16 +234,16 @@ bool RowParser::take_values(std::string_view line, std::string& error) {
 bool TextParser::take_values(std::string_view line, std::string& error) {
     const char* const stop = line.data() + line.size();
     fftdemo_complex value{0.0, 0.0};
-    const char* q = parse_number(skip_blanks(line.data(), stop), stop, value.re);
+    const char* q = parse_number(skip_blanks(line.data(), stop), stop, value.re, type_);
     bool two_numbers = false;
     if (q != nullptr) {
         const char* after = skip_blanks(q, stop);
         if (after < stop && *after == ',') {
             after = skip_blanks(after + 1, stop);
-            q = after == stop ? nullptr : parse_number(after, stop, value.im);
+            q = after == stop ? nullptr : parse_number(after, stop, value.im, type_);
             two_numbers = true;
         } else if (after < stop && after != q) {
-            q = parse_number(after, stop, value.im);
+            q = parse_number(after, stop, value.im, type_);
             two_numbers = true;
         } else if (after < stop) {
             q = nullptr;  // no separator before what follows
@@ -246,21 +261,35 @@ bool TextParser::take_values(std::string_view line, std::string& error) {
     return append(value, line, error);
 }
 
+namespace {
+
+// The little-endian float64 or float32 (of `bytes` 8 or 4) at `at`, as a
+// double.
+double little_endian(const char* at, std::size_t bytes) {
+    if (bytes == sizeof(float)) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, at, sizeof bits);
+        if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap32(bits);
+        return static_cast<double>(std::bit_cast<float>(bits));
+    }
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, at, sizeof bits);
+    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
+    return std::bit_cast<double>(bits);
+}
+
+}  // namespace
+
 bool BinaryParser::feed(std::string_view bytes, std::string& error) {
     while (!bytes.empty()) {
         const std::size_t taken = std::min(sample_bytes_ - partial_.size(), bytes.size());
         partial_.append(bytes.substr(0, taken));
         bytes.remove_prefix(taken);
         if (partial_.size() < sample_bytes_) return true;
-        std::uint64_t parts[2] = {0, 0};
-        std::memcpy(parts, partial_.data(), sample_bytes_);
+        fftdemo_complex value{0.0, 0.0};
+        double* const parts[2] = {&value.re, &value.im};
+        for (std::size_t p = 0; p * real_bytes_ < sample_bytes_; ++p) *parts[p] = little_endian(partial_.data() + p * real_bytes_, real_bytes_);
         partial_.clear();
-        if constexpr (std::endian::native == std::endian::big) {
-            for (std::uint64_t& part : parts) part = __builtin_bswap64(part);
-        }
-        fftdemo_complex value;
-        std::memcpy(&value.re, &parts[0], sizeof(double));
-        std::memcpy(&value.im, &parts[1], sizeof(double));
         if (!std::isfinite(value.re) || !std::isfinite(value.im)) {
             error = "sample " + std::to_string(values_.size()) + " of the binary input is not finite";
             return false;
@@ -277,8 +306,10 @@ bool BinaryParser::feed(std::string_view bytes, std::string& error) {
 
 bool BinaryParser::finish(std::string& error) {
     if (partial_.empty()) return true;
+    const std::string type = real_bytes_ == sizeof(double) ? "float64" : "float32";
     error = "the binary input is truncated: its " + std::to_string(bytes_ + partial_.size()) + " bytes are not whole " +
-            (sample_bytes_ == sizeof(double) ? "float64 reals (8 bytes each)" : "pairs of float64 (16 bytes each)");
+            (sample_bytes_ == real_bytes_ ? type + " reals (" + std::to_string(real_bytes_) + " bytes each)"
+                                          : "pairs of " + type + " (" + std::to_string(sample_bytes_) + " bytes each)");
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fftdemo.h"
+#include "tools/fftdemo_transform/options.h"
 
 namespace fftdemo_tool {
 
@@ -83,7 +84,8 @@ public:
     static constexpr std::size_t MAX_LINE = std::size_t{1} << 20;
 
 protected:
-    LineParser(std::vector<fftdemo_complex>& values, std::size_t max_line) : values_(values), max_line_(max_line) {}
+    LineParser(std::vector<fftdemo_complex>& values, std::size_t max_line, SampleType type)
+        : type_(type), values_(values), max_line_(max_line) {}
     // The values of one line; false, with `error` set, where it does not hold
     // what the parser takes.
     virtual bool take_values(std::string_view line, std::string& error) = 0;
@@ -93,6 +95,9 @@ protected:
     // The line "line N <what>: 'its text'", N the line's number.
     std::string refusal(std::string_view what, std::string_view line) const;
     std::size_t line_number() const { return line_number_; }
+    // The numbers' type: float32 text is read as the float nearest it,
+    // rounded once.
+    SampleType type_;
 
 private:
     bool take_line(std::string_view text, std::string& error);
@@ -107,7 +112,8 @@ private:
 // comma, or "re" alone where the samples are real.
 class TextParser : public LineParser {
 public:
-    TextParser(std::vector<fftdemo_complex>& values, bool real) : LineParser(values, MAX_LINE), real_(real) {}
+    TextParser(std::vector<fftdemo_complex>& values, bool real, SampleType type)
+        : LineParser(values, MAX_LINE, type), real_(real) {}
 
 private:
     bool take_values(std::string_view line, std::string& error) override;
@@ -119,8 +125,8 @@ private:
 // BYTES_A_SAMPLE bytes a value (and at least MAX_LINE bytes a line).
 class RowParser : public LineParser {
 public:
-    RowParser(std::vector<fftdemo_complex>& values, std::size_t row)
-        : LineParser(values, std::max(MAX_LINE, row_bytes(row))), row_(row) {}
+    RowParser(std::vector<fftdemo_complex>& values, std::size_t row, SampleType type)
+        : LineParser(values, std::max(MAX_LINE, row_bytes(row)), type), row_(row) {}
 
 private:
     // A row's bytes at most, the most that a size_t holds where it holds no
@@ -133,17 +139,20 @@ private:
 };
 
 // Raw little-endian float64 pairs, re then im, or single float64 reals
-// where the samples are real, a chunk at a time.
+// where the samples are real, a chunk at a time; or of float32, each read
+// exactly into its double.
 class BinaryParser {
 public:
-    BinaryParser(std::vector<fftdemo_complex>& values, bool real)
-        : values_(values), sample_bytes_(real ? sizeof(double) : 2 * sizeof(double)) {}
+    BinaryParser(std::vector<fftdemo_complex>& values, bool real, SampleType type)
+        : values_(values), real_bytes_(type == SampleType::Float32 ? sizeof(float) : sizeof(double)),
+          sample_bytes_(real ? real_bytes_ : 2 * real_bytes_) {}
     bool feed(std::string_view bytes, std::string& error);
     // False, with `error` set, where the input ends inside a sample.
     bool finish(std::string& error);
 
 private:
     std::vector<fftdemo_complex>& values_;
+    std::size_t real_bytes_;
     std::size_t sample_bytes_;
     std::string partial_;
     std::size_t bytes_ = 0;

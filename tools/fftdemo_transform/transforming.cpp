@@ -1,50 +1,145 @@
 // SPDX-License-Identifier: MIT
-// The plans of the transforms, made and released for each call.
+// The plans of the transforms, made and released for each call, of the
+// precision of --type: fftdemo.hpp's plans of double on the tool's values
+// as they are, of float on the values rounded to floats, their results
+// widened back to doubles, exactly.
 #include "tools/fftdemo_transform/transforming.h"
+
+#include <complex>
+
+#include "fftdemo.hpp"
 
 namespace fftdemo_tool {
 
-bool transform(const Options& options, std::vector<fftdemo_complex>& signal, Work& work, std::string& error) {
-    fftdemo_plan* plan = nullptr;
-    int status = FFTDEMO_OK;
+namespace {
+
+// The tool's values as the engine's of precision R: the same memory for
+// double, floats of their own for float (`held`).
+template <class R>
+struct Values {
+    std::vector<std::complex<R>> held;
+    std::complex<R>* data;
+
+    explicit Values(std::vector<fftdemo_complex>& values) {
+        if constexpr (sizeof(R) == sizeof(double)) {
+            data = reinterpret_cast<std::complex<R>*>(values.data());
+        } else {
+            held.resize(values.size());
+            for (std::size_t k = 0; k < values.size(); ++k) held[k] = {static_cast<R>(values[k].re), static_cast<R>(values[k].im)};
+            data = held.data();
+        }
+    }
+    // The engine's results back in `values`, where they are not there.
+    void put_back(std::vector<fftdemo_complex>& values) const {
+        for (std::size_t k = 0; k < held.size(); ++k) values[k] = {held[k].real(), held[k].imag()};
+    }
+};
+
+template <class R>
+struct Reals {
+    std::vector<R> held;
+    R* data;
+
+    explicit Reals(std::vector<double>& reals) {
+        if constexpr (sizeof(R) == sizeof(double)) {
+            data = reals.data();
+        } else {
+            held.assign(reals.begin(), reals.end());
+            data = held.data();
+        }
+    }
+    void put_back(std::vector<double>& reals) const { std::copy(held.begin(), held.end(), reals.begin()); }
+};
+
+template <class R>
+void transform_as(const Options& options, std::vector<fftdemo_complex>& signal, Work& work) {
+    using Plan = fftdemo::basic_plan<R>;
     const Framing& framing = work.framing;
+    const auto direction = options.inverse ? fftdemo::direction::inverse : fftdemo::direction::forward;
     if (options.real) {
         const std::size_t size = framing.size, bins = size / 2 + 1;
-        status = fftdemo_plan_create_real(&plan, size);
-        if (status != FFTDEMO_OK) {
-            error = fftdemo_status_text(status);
-            return false;
-        }
+        const Plan plan = Plan::real(size);
         if (options.inverse) {
             work.reals.resize(size);
-            fftdemo_real_inverse_many(plan, signal.data(), bins, work.reals.data(), size, 1, options.threads);
+            signal.resize(bins, fftdemo_complex{0.0, 0.0});
+            const Values<R> in(signal);
+            Reals<R> out(work.reals);
+            plan.real_inverse_many(in.data, bins, bins, out.data, size, size, 1, options.threads);
+            out.put_back(work.reals);
             work.rows = size;
         } else {
             cut(signal, framing, options.window, work.reals);
             work.spectra.resize(framing.count * bins);
-            fftdemo_real_forward_many(plan, work.reals.data(), size, work.spectra.data(), bins, framing.count,
-                                      options.threads);
+            const Reals<R> in(work.reals);
+            Values<R> out(work.spectra);
+            plan.real_forward_many(in.data, work.reals.size(), size, out.data, work.spectra.size(), bins,
+                                   framing.count, options.threads);
+            out.put_back(work.spectra);
             work.rows = bins;
         }
-    } else {
-        status = fftdemo_plan_create(&plan, framing.size);
-        if (status != FFTDEMO_OK) {
-            error = fftdemo_status_text(status);
-            return false;
-        }
-        // The signal itself is transformed where it is the one array.
-        if (framing.count == 1 && options.window == Window::None) {
-            signal.resize(framing.size, fftdemo_complex{0.0, 0.0});
-            work.arrays.swap(signal);
-        } else {
-            cut(signal, framing, options.window, work.arrays);
-        }
-        fftdemo_transform_many(plan, work.arrays.data(), framing.count, framing.size,
-                               options.inverse ? FFTDEMO_INVERSE : FFTDEMO_FORWARD, options.threads);
-        work.rows = framing.size;
+        return;
     }
-    fftdemo_plan_destroy(plan);
-    return true;
+    const Plan plan = Plan::complex(framing.size);
+    // The signal itself is transformed where it is the one array.
+    if (framing.count == 1 && options.window == Window::None) {
+        signal.resize(framing.size, fftdemo_complex{0.0, 0.0});
+        work.arrays.swap(signal);
+    } else {
+        cut(signal, framing, options.window, work.arrays);
+    }
+    Values<R> arrays(work.arrays);
+    plan.transform_many(arrays.data, work.arrays.size(), framing.count, framing.size, direction, options.threads);
+    arrays.put_back(work.arrays);
+    work.rows = framing.size;
+}
+
+template <class R>
+void transform_array_as(const Options& options, std::vector<fftdemo_complex>& values,
+                        std::vector<fftdemo_complex>& result) {
+    using Plan = fftdemo::basic_plan<R>;
+    const std::vector<std::size_t>& dims = options.shape;
+    const Plan plan = options.real ? Plan::real_grid(dims.data(), dims.size()) : Plan::complex_grid(dims.data(), dims.size());
+    const std::size_t points = product(dims), bins = plan.complex_size();
+    if (!options.real) {
+        Values<R> data(values);
+        plan.transform_many(data.data, points, 1, points,
+                            options.inverse ? fftdemo::direction::inverse : fftdemo::direction::forward,
+                            options.threads);
+        data.put_back(values);
+        result.swap(values);
+        return;
+    }
+    std::vector<double> reals(points);
+    if (options.inverse) {
+        const Values<R> in(values);
+        Reals<R> out(reals);
+        plan.real_inverse_many(in.data, values.size(), bins, out.data, points, points, 1, options.threads);
+        out.put_back(reals);
+        result = as_values(reals);
+        return;
+    }
+    for (std::size_t k = 0; k < points; ++k) reals[k] = values[k].re;
+    result.resize(bins);
+    const Reals<R> in(reals);
+    Values<R> out(result);
+    plan.real_forward_many(in.data, points, points, out.data, bins, bins, 1, options.threads);
+    out.put_back(result);
+}
+
+}  // namespace
+
+bool transform(const Options& options, std::vector<fftdemo_complex>& signal, Work& work, std::string& error) {
+    try {
+        if (options.type == SampleType::Float32) {
+            transform_as<float>(options, signal, work);
+        } else {
+            transform_as<double>(options, signal, work);
+        }
+        return true;
+    } catch (const fftdemo::error& failed) {
+        error = fftdemo_status_text(failed.status());
+        return false;
+    }
 }
 
 std::vector<fftdemo_complex> as_values(const std::vector<double>& reals) {
@@ -61,30 +156,17 @@ std::size_t product(const std::vector<std::size_t>& dims) {
 
 bool transform_array(const Options& options, std::vector<fftdemo_complex>& values,
                      std::vector<fftdemo_complex>& result, std::string& error) {
-    const std::vector<std::size_t>& dims = options.shape;
-    fftdemo_plan* plan = nullptr;
-    int status = options.real ? fftdemo_plan_create_nd_real(&plan, dims.size(), dims.data())
-                              : fftdemo_plan_create_nd(&plan, dims.size(), dims.data());
-    if (status == FFTDEMO_OK) {
-        const std::size_t points = product(dims), bins = points / dims.back() * (dims.back() / 2 + 1);
-        if (!options.real) {
-            status = fftdemo_transform_many(plan, values.data(), 1, points,
-                                            options.inverse ? FFTDEMO_INVERSE : FFTDEMO_FORWARD, options.threads);
-            result.swap(values);
-        } else if (options.inverse) {
-            std::vector<double> reals(points);
-            status = fftdemo_real_inverse_many(plan, values.data(), bins, reals.data(), points, 1, options.threads);
-            result = as_values(reals);
+    try {
+        if (options.type == SampleType::Float32) {
+            transform_array_as<float>(options, values, result);
         } else {
-            std::vector<double> reals(points);
-            for (std::size_t k = 0; k < points; ++k) reals[k] = values[k].re;
-            result.resize(bins);
-            status = fftdemo_real_forward_many(plan, reals.data(), points, result.data(), bins, 1, options.threads);
+            transform_array_as<double>(options, values, result);
         }
-        fftdemo_plan_destroy(plan);
+        return true;
+    } catch (const fftdemo::error& failed) {
+        error = fftdemo_status_text(failed.status());
+        return false;
     }
-    if (status != FFTDEMO_OK) error = fftdemo_status_text(status);
-    return status == FFTDEMO_OK;
 }
 
 }  // namespace fftdemo_tool

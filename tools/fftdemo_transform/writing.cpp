@@ -61,19 +61,32 @@ void add_row_number(Chunks& out, std::size_t row, std::size_t width) {
     out.add(digits, end);
 }
 
-void add_shortest(Chunks& out, double value) {
+// The shortest digits that read back to the same double, or to the same
+// float where the value is one (float32).
+void add_shortest(Chunks& out, double value, SampleType type = SampleType::Float64) {
     char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto end = type == SampleType::Float32
+                         ? std::to_chars(digits, digits + sizeof digits, static_cast<float>(value)).ptr
+                         : std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.add(digits, end);
 }
 
-void add_float64(Chunks& out, double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
-    char bytes[sizeof bits];
-    std::memcpy(bytes, &bits, sizeof bits);
-    out.add(bytes, bytes + sizeof bytes);
+// The value's little-endian bytes: a float64, or a float32 (exact, the
+// value being a float).
+void add_raw(Chunks& out, double value, SampleType type) {
+    char bytes[sizeof(double)];
+    std::size_t size = sizeof(double);
+    if (type == SampleType::Float32) {
+        auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(value));
+        if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap32(bits);
+        std::memcpy(bytes, &bits, sizeof bits);
+        size = sizeof bits;
+    } else {
+        auto bits = std::bit_cast<std::uint64_t>(value);
+        if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
+        std::memcpy(bytes, &bits, sizeof bits);
+    }
+    out.add(bytes, bytes + size);
 }
 
 }  // namespace
@@ -157,10 +170,10 @@ bool write_table(std::FILE* out, const Table& table, Format format, Progress& pr
                 char digits[24];
                 chunks.add(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
                 chunks.add(",");
-                add_shortest(chunks, values[i].re);
+                add_shortest(chunks, values[i].re, table.type);
                 if (!real) {
                     chunks.add(",");
-                    add_shortest(chunks, values[i].im);
+                    add_shortest(chunks, values[i].im, table.type);
                 }
                 if (hertz) {
                     chunks.add(",");
@@ -172,8 +185,8 @@ bool write_table(std::FILE* out, const Table& table, Format format, Progress& pr
             break;
         case Format::Binary:
             for (std::size_t i = 0; i < values.size() && !(i % CHECKED == 0 && chunks.failed()); ++i) {
-                add_float64(chunks, values[i].re);
-                if (!real) add_float64(chunks, values[i].im);
+                add_raw(chunks, values[i].re, table.type);
+                if (!real) add_raw(chunks, values[i].im, table.type);
                 progress.update(done_before + i);
             }
             break;
@@ -183,8 +196,10 @@ bool write_table(std::FILE* out, const Table& table, Format format, Progress& pr
 }
 
 bool write_rows(std::FILE* out, std::span<const fftdemo_complex> values, const std::vector<std::size_t>& dims, bool real,
-                Format format, Progress& progress) {
-    if (format == Format::Binary) return write_table(out, Table{values, real ? Columns::Real : Columns::Complex, 0}, format, progress, 0);
+                Format format, SampleType type, Progress& progress) {
+    if (format == Format::Binary) {
+        return write_table(out, Table{values, real ? Columns::Real : Columns::Complex, 0, type}, format, progress, 0);
+    }
     Chunks chunks(out);
     const bool csv = format == Format::Csv;
     const std::string_view line_end = csv ? "\n" : table_format::LINE_END;
@@ -198,7 +213,7 @@ bool write_rows(std::FILE* out, std::span<const fftdemo_complex> values, const s
     const std::size_t row = dims.back();
     const auto add = [&](double value) {
         if (csv) {
-            add_shortest(chunks, value);
+            add_shortest(chunks, value, type);
         } else {
             chunks.add(format_fixed(value).view());
         }

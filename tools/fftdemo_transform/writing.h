@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The output's forms: tables as fftdemo prints them (its columns and CR LF
 // line ends, the row number in full), CSV (index,re,im, each number in the
-// shortest digits that read back to the same double, LF line ends), or raw
-// little-endian float64 pairs, written to a stream (destination.h opens
-// the file).
+// shortest digits that read back to the same double, or float for float32,
+// LF line ends), or raw little-endian float64 or float32 pairs, written to a
+// stream (destination.h opens the file).
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,7 @@ struct Table {
     std::span<const fftdemo_complex> values;
     Columns columns = Columns::Complex;
     double row_hertz = 0;
+    SampleType type = SampleType::Float64;  // float32: values that are floats, written as floats
 };
 
 // One table in `format`, its progress counted from `done_before`; false,
@@ -56,9 +57,9 @@ void write_description(std::FILE* out, const Description& description, Format fo
 // after a line "# shape D0,D1[,D2]": its values as re and im side by side,
 // or re alone where `real`, separated by commas in CSV (shortest digits,
 // LF) and by blanks in the table form (fixed digits, CR LF); raw float64 in
-// binary, as write_table writes them.
+// binary, as write_table writes them; float32 values as floats.
 bool write_rows(std::FILE* out, std::span<const fftdemo_complex> values, const std::vector<std::size_t>& dims, bool real,
-                Format format, Progress& progress);
+                Format format, SampleType type, Progress& progress);
 
 // What separates two tables of one output: a blank line in CSV (a table
 // ends in one of its own); nothing in binary.
