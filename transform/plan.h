@@ -65,9 +65,10 @@ struct FactorStage;
 template <class R>
 using StageCode = void (*)(const FactorStage<R>& stage, const ComplexOf<R>* from, ComplexOf<R>* to, R sine_factor);
 // The lanes of a kernel that run a stage (kernels/factor_stage.h): its
-// widest or its narrower ones, with neighbouring q in the lanes, or, on the
-// first stage, neighbouring j; or none, one value at a time.
-enum class StageLanes : unsigned char { None, Wide, Narrow, WideAlongJ, NarrowAlongJ };
+// widest, its narrower or (where it has them) its narrowest ones, with
+// neighbouring q in the lanes, or, on the first stage, neighbouring j; or
+// none, one value at a time.
+enum class StageLanes : unsigned char { None, Wide, Narrow, Narrowest, WideAlongJ, NarrowAlongJ };
 // Where a stage finds its input and leaves its output: the caller's layout,
 // or the lanes' own (OWN_IN, OWN_OUT), between two stages of the same
 // lanes along q.

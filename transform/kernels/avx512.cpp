@@ -14,9 +14,10 @@ namespace transform_kernels {
 extern const Kernel AVX512_KERNEL;
 // The AVX kernel's lanes, compiled here with the 32 registers that AVX-512VL
 // gives them, run the sizes up to 64 points and the batches of 2 to 8 points.
-// Its floats' narrower lanes are those of 256 bits.
-constexpr Kernel AVX512_KERNEL = {"avx512", transform_processor::has_avx512,
-                                  transform_processor::runs_512_bits_at_full_rate,
-                                  routines_of<VectorLanes<double, 8>, AvxAcross, AvxLanes>(),
-                                  routines_of<VectorLanes<float, 16>, NoAcross, VectorLanes<float, 8>>()};
+// Its floats' narrower lanes are those of 256 bits, and the narrowest of the
+// mixed-radix stages those of 128.
+constexpr Kernel AVX512_KERNEL = {
+    "avx512", transform_processor::has_avx512, transform_processor::runs_512_bits_at_full_rate,
+    routines_of<VectorLanes<double, 8>, AvxAcross, AvxLanes>(),
+    routines_of<VectorLanes<float, 16>, NoAcross, VectorLanes<float, 8>, Passes::All, VectorLanes<float, 4>>()};
 }  // namespace transform_kernels

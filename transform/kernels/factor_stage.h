@@ -355,15 +355,19 @@ transform_plan::StageCode<RealOf<L>> stage_of(unsigned radix, unsigned next, tra
     }
 }
 
-// The lanes that run a stage: the widest of L and Narrow whose width
-// divides the stride, or, for a first stage that does not run in place
-// (m above 0), the widest that m fills, along j; none where neither is
-// wider than one value and fits.
-template <Lanes L, Lanes Narrow>
+// The lanes that run a stage: the widest of L, Narrow and Narrowest whose
+// width divides the stride, or, for a first stage that does not run in place
+// (m above 0), the widest of L and Narrow that m fills, along j; none where
+// none is wider than one value and fits. (Narrowest, where it is Narrow, is
+// none of its own.)
+template <Lanes L, Lanes Narrow, Lanes Narrowest = Narrow>
 transform_plan::StageLanes stage_lanes(std::size_t stride, std::size_t m) {
     using transform_plan::StageLanes;
     if (L::WIDTH > 1 && stride % L::WIDTH == 0) return StageLanes::Wide;
     if (Narrow::WIDTH > 1 && stride % Narrow::WIDTH == 0) return StageLanes::Narrow;
+    if (Narrowest::WIDTH > 1 && Narrowest::WIDTH < Narrow::WIDTH && stride % Narrowest::WIDTH == 0) {
+        return StageLanes::Narrowest;
+    }
     if (stride == 1 && L::WIDTH > 1 && m >= 4 * L::WIDTH) return StageLanes::WideAlongJ;
     if (stride == 1 && Narrow::WIDTH > 1 && m >= Narrow::WIDTH) return StageLanes::NarrowAlongJ;
     return StageLanes::None;
@@ -371,12 +375,15 @@ transform_plan::StageLanes stage_lanes(std::size_t stride, std::size_t m) {
 
 // The code of those lanes for the radix, with the layouts of `layout`;
 // null for None.
-template <Lanes L, Lanes Narrow, bool ALL = true>
+template <Lanes L, Lanes Narrow, bool ALL = true, Lanes Narrowest = Narrow>
 transform_plan::StageCode<RealOf<L>> stage_code(unsigned radix, unsigned next, transform_plan::StageLanes lanes, unsigned layout) {
     using transform_plan::StageLanes;
     if (lanes == StageLanes::Wide || lanes == StageLanes::WideAlongJ) return stage_of<L, ALL>(radix, next, lanes, layout);
     if (lanes == StageLanes::Narrow || lanes == StageLanes::NarrowAlongJ) {
         return stage_of<Narrow, ALL>(radix, next, lanes, layout);
+    }
+    if constexpr (Narrowest::WIDTH < Narrow::WIDTH) {
+        if (lanes == StageLanes::Narrowest) return stage_of<Narrowest, ALL>(radix, next, lanes, layout);
     }
     return nullptr;
 }

@@ -84,9 +84,23 @@ constexpr bool runs_narrow(unsigned log2_size) {
     return !std::is_same_v<Narrow, ScalarLanes<RealOf<Narrow>>> && log2_size <= STRAIGHT_LINE_MAX_LOG2<Narrow>;
 }
 
-template <Lanes L, Lanes Narrow, unsigned LOG2>
+// And still narrower ones, which run the sizes too small for the narrower
+// lanes' last pass that they run whole. Which lanes run a size: 0 for L, 1
+// for Narrow, 2 for Narrowest.
+template <Lanes L, Lanes Narrow, Lanes Narrowest>
+constexpr unsigned lanes_of_size(unsigned log2_size) {
+    if (!runs_narrow<Narrow>(log2_size)) return 0;
+    const bool narrowest = Narrowest::WIDTH > 1 && Narrowest::WIDTH < Narrow::WIDTH &&
+                           log2_size < LANES_MIN_LOG2<Narrow> && log2_size >= LANES_MIN_LOG2<Narrowest>;
+    return narrowest ? 2 : 1;
+}
+
+template <Lanes L, Lanes Narrow, Lanes Narrowest, unsigned LOG2>
 constexpr Transform<L> transform_for() {
-    if constexpr (runs_narrow<Narrow>(LOG2)) {
+    constexpr unsigned which = lanes_of_size<L, Narrow, Narrowest>(LOG2);
+    if constexpr (which == 2) {
+        return transform_for<Narrowest, LOG2>();
+    } else if constexpr (which == 1) {
         return transform_for<Narrow, LOG2>();
     } else {
         return transform_for<L, LOG2>();
@@ -105,32 +119,32 @@ struct NoAcross {};
 
 // Batches of the sizes that would run one value at a time run side by side
 // in the lanes, where the kernel has a way to (across_lanes.h).
-template <Lanes L, class Across, Lanes Narrow, unsigned LOG2>
+template <Lanes L, class Across, Lanes Narrow, Lanes Narrowest, unsigned LOG2>
 constexpr Batch<L> batch_for() {
     if constexpr (!std::is_same_v<Across, NoAcross> && LOG2 >= 1 && LOG2 <= ACROSS_MAX_LOG2) {
         return batch_across<Across, LOG2>;
     } else {
-        return one_after_another<RealOf<L>, transform_for<L, Narrow, LOG2>()>;
+        return one_after_another<RealOf<L>, transform_for<L, Narrow, Narrowest, LOG2>()>;
     }
 }
 
 // The code of every size, by log2 size.
-template <Lanes L, class Across, Lanes Narrow>
+template <Lanes L, class Across, Lanes Narrow, Lanes Narrowest>
 constexpr auto CODE = []<unsigned... LOG2>(std::integer_sequence<unsigned, LOG2...>) {
     struct {
         std::array<Transform<L>, sizeof...(LOG2)> transforms;
         std::array<Batch<L>, sizeof...(LOG2)> batches;
-    } code{{transform_for<L, Narrow, LOG2>()...}, {batch_for<L, Across, Narrow, LOG2>()...}};
+    } code{{transform_for<L, Narrow, Narrowest, LOG2>()...}, {batch_for<L, Across, Narrow, Narrowest, LOG2>()...}};
     return code;
 }(std::make_integer_sequence<unsigned, std::countr_zero(transform_plan::MAX_SIZE) + 1>{});
 
-template <Lanes L, class Across, Lanes Narrow>
+template <Lanes L, class Across, Lanes Narrow, Lanes Narrowest>
 Transform<L> transform_of(std::size_t size) {
-    return CODE<L, Across, Narrow>.transforms[std::countr_zero(size)];
+    return CODE<L, Across, Narrow, Narrowest>.transforms[std::countr_zero(size)];
 }
-template <Lanes L, class Across, Lanes Narrow>
+template <Lanes L, class Across, Lanes Narrow, Lanes Narrowest>
 Batch<L> batch_of(std::size_t size) {
-    return CODE<L, Across, Narrow>.batches[std::countr_zero(size)];
+    return CODE<L, Across, Narrow, Narrowest>.batches[std::countr_zero(size)];
 }
 
 // The lanes' own bytes of a plan: their last pass's twiddles, one set for
@@ -154,19 +168,23 @@ void fill_extra_of(const ValueOf<L>* table, unsigned log2_size, void* extra) {
 }
 
 // Those of the lanes that run the size.
-template <Lanes L, Lanes Narrow>
+template <Lanes L, Lanes Narrow, Lanes Narrowest>
 std::size_t extra_bytes(std::size_t size) {
     const auto log2_size = static_cast<unsigned>(std::countr_zero(size));
-    return runs_narrow<Narrow>(log2_size) ? extra_bytes_of<Narrow>(log2_size) : extra_bytes_of<L>(log2_size);
+    switch (lanes_of_size<L, Narrow, Narrowest>(log2_size)) {
+        case 2: return extra_bytes_of<Narrowest>(log2_size);
+        case 1: return extra_bytes_of<Narrow>(log2_size);
+        default: return extra_bytes_of<L>(log2_size);
+    }
 }
 
-template <Lanes L, Lanes Narrow>
+template <Lanes L, Lanes Narrow, Lanes Narrowest>
 void fill_extra(const ValueOf<L>* table, std::size_t size, void* extra) {
     const auto log2_size = static_cast<unsigned>(std::countr_zero(size));
-    if (runs_narrow<Narrow>(log2_size)) {
-        fill_extra_of<Narrow>(table, log2_size, extra);
-    } else {
-        fill_extra_of<L>(table, log2_size, extra);
+    switch (lanes_of_size<L, Narrow, Narrowest>(log2_size)) {
+        case 2: return fill_extra_of<Narrowest>(table, log2_size, extra);
+        case 1: return fill_extra_of<Narrow>(table, log2_size, extra);
+        default: return fill_extra_of<L>(table, log2_size, extra);
     }
 }
 
@@ -183,24 +201,29 @@ constexpr unsigned SPLIT_WIDTH = std::max<unsigned>(L::WIDTH, 16 / sizeof(RealOf
 enum class Passes { All, Plain };
 
 // A kernel's code of the precision of lanes L; of Across where it runs small
-// transforms side by side, and of Narrow where it has narrower lanes for the
-// small sizes.
-template <Lanes L, class Across = NoAcross, Lanes Narrow = ScalarLanes<RealOf<L>>, Passes PASSES = Passes::All>
+// transforms side by side, of Narrow where it has narrower lanes for the
+// small sizes, and of Narrowest where it has still narrower ones: for the
+// sizes too small for Narrow's last pass, and for the mixed-radix stages
+// whose strides neither fills (the floats of AVX-512 take four a register
+// there: a length's strides of small factors are multiples of four far more
+// often than of eight or sixteen).
+template <Lanes L, class Across = NoAcross, Lanes Narrow = ScalarLanes<RealOf<L>>, Passes PASSES = Passes::All,
+          Lanes Narrowest = Narrow>
 constexpr transform_kernels::Routines<RealOf<L>> routines_of() {
-    static_assert(std::is_same_v<RealOf<L>, RealOf<Narrow>>);
+    static_assert(std::is_same_v<RealOf<L>, RealOf<Narrow>> && std::is_same_v<RealOf<L>, RealOf<Narrowest>>);
     using R = RealOf<L>;
     return {L::WIDTH,
             last_stages_of<L>(),
-            extra_bytes<L, Narrow>,
-            fill_extra<L, Narrow>,
-            transform_of<L, Across, Narrow>,
-            batch_of<L, Across, Narrow>,
+            extra_bytes<L, Narrow, Narrowest>,
+            fill_extra<L, Narrow, Narrowest>,
+            transform_of<L, Across, Narrow, Narrowest>,
+            batch_of<L, Across, Narrow, Narrowest>,
             split_columns<L>,
             finish_block<L>,
             last_pass_part<L>,
             PASSES == Passes::All,
-            stage_lanes<L, Narrow>,
-            stage_code<L, Narrow, PASSES == Passes::All>,
+            stage_lanes<L, Narrow, Narrowest>,
+            stage_code<L, Narrow, PASSES == Passes::All, Narrowest>,
             scale_values<R, SPLIT_WIDTH<L>>,
             divide_values<R, SPLIT_WIDTH<L>>,
             SplitLoops<R, SPLIT_WIDTH<L>>::forward,

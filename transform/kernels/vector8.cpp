@@ -19,5 +19,6 @@ extern const Kernel VECTOR8_KERNEL;
 // all of their forms.
 constexpr Kernel VECTOR8_KERNEL = {"vector8", everywhere, never,
                                    routines_of<VectorLanes<double, 8>, NoAcross, VectorLanes<double, 4>, Passes::Plain>(),
-                                   routines_of<VectorLanes<float, 16>, NoAcross, VectorLanes<float, 8>, Passes::Plain>()};
+                                   routines_of<VectorLanes<float, 16>, NoAcross, VectorLanes<float, 8>, Passes::Plain,
+                                               VectorLanes<float, 4>>()};
 }  // namespace transform_kernels

@@ -108,7 +108,8 @@ Plan<R>* create_mixed_radix(const transform_kernels::Kernel& kernel, std::size_t
         s += joined[s];
     }
     const auto along_q = [&](unsigned s) {
-        return lanes[s] == transform_plan::StageLanes::Wide || lanes[s] == transform_plan::StageLanes::Narrow;
+        return lanes[s] == transform_plan::StageLanes::Wide || lanes[s] == transform_plan::StageLanes::Narrow ||
+               lanes[s] == transform_plan::StageLanes::Narrowest;
     };
     length = size;
     stride = 1;
