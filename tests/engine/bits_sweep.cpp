@@ -5,10 +5,10 @@
 // forward and inverse, on random values and on special ones (signed zeros,
 // subnormals, infinities), complex and real grids of 2 and 3 axes, and the
 // complex transform of every length from 3 to 300 and of a table of larger
-// ones of each kind (mixed radix, Rader's, the chirp). Each line ends in a
-// 64-bit FNV-1a digest of the
-// result's bytes, little-endian, every NaN counted as one NaN (its sign and
-// payload are the processor's). Two platforms keep the promise where their
+// ones of each kind (mixed radix, Rader's, the chirp); and the same of
+// single precision, lines that start "single". Each line ends in a 64-bit
+// FNV-1a digest of the result's bytes, little-endian, every NaN counted as
+// one NaN (its sign and payload are the processor's). Two platforms keep the promise where their
 // outputs are the same text: .ci/emulated-check compares two platforms, and
 // .ci/build-flags-check two builds, on every kernel (FFTDEMO_KERNEL; --kernels
 // lists this build's).
@@ -32,6 +32,20 @@ std::uint64_t digest(const double* values, std::size_t count) {
         std::uint64_t bits = 0x7ff8000000000000u;
         if (!std::isnan(values[k])) std::memcpy(&bits, &values[k], sizeof bits);
         for (int b = 0; b < 8; ++b) {
+            hash ^= (bits >> (8 * b)) & 0xffu;
+            hash *= 0x100000001b3u;
+        }
+    }
+    return hash;
+}
+
+// The same of floats, four bytes each.
+std::uint64_t digest(const float* values, std::size_t count) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint32_t bits = 0x7fc00000u;
+        if (!std::isnan(values[k])) std::memcpy(&bits, &values[k], sizeof bits);
+        for (int b = 0; b < 4; ++b) {
             hash ^= (bits >> (8 * b)) & 0xffu;
             hash *= 0x100000001b3u;
         }
@@ -101,6 +115,70 @@ int grids() {
                 }
                 print_real(real, "real grid " + name, points, bins, false, static_cast<unsigned>(points) + 1, count,
                            threads);
+            }
+        }
+        fftdemo_plan_destroy(complex);
+        fftdemo_plan_destroy(real);
+    }
+    return 0;
+}
+
+// Single precision, up to `most` points: the powers of two, lengths of every
+// kind and grids, complex forward and inverse and real, on random values
+// (as floats) and special ones (float subnormals among them), on 1 and 4
+// threads, alone and in a batch of three.
+int singles(std::size_t most) {
+    std::vector<std::vector<std::size_t>> shapes;
+    for (std::size_t n = 1; n <= most; n *= 2) shapes.push_back({n});
+    for (std::size_t n : {3, 5, 12, 17, 60, 97, 100, 360, 1000, 1009, 1920, 10007, 44100, 65537}) {
+        if (n <= most) shapes.push_back({n});
+    }
+    for (const std::vector<std::size_t>& dims : {std::vector<std::size_t>{8, 64}, {45, 9}, {7, 11, 13}}) shapes.push_back(dims);
+    const float specials[] = {0.0f, -0.0f, 1.4e-45f, -2.2e-40f, std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), 1.0f, -3.5f};
+    for (const std::vector<std::size_t>& dims : shapes) {
+        std::size_t points = 1;
+        std::string name;
+        for (std::size_t dim : dims) {
+            points *= dim;
+            if (!name.empty()) name += 'x';
+            name += std::to_string(dim);
+        }
+        const std::size_t bins = points / dims.back() * (dims.back() / 2 + 1);
+        fftdemo_plan *complex = nullptr, *real = nullptr;
+        if (fftdemo_plan_create_nd_f32(&complex, dims.size(), dims.data()) != FFTDEMO_OK ||
+            fftdemo_plan_create_nd_real_f32(&real, dims.size(), dims.data()) != FFTDEMO_OK) {
+            std::fprintf(stderr, "bits_sweep: no single plan of %s\n", name.c_str());
+            return 1;
+        }
+        for (bool special : {false, true}) {
+            for (unsigned threads : {1u, 4u}) {
+                for (std::size_t count : {std::size_t{1}, std::size_t{3}}) {
+                    const std::vector<double> wide = input(2 * points * count, false, static_cast<unsigned>(points));
+                    std::vector<float> values(wide.size());
+                    std::mt19937_64 random(points);
+                    for (std::size_t k = 0; k < values.size(); ++k) {
+                        values[k] = special ? specials[random() % 8] : static_cast<float>(wide[k]);
+                    }
+                    const char* kind = special ? "special" : "random";
+                    for (int direction : {FFTDEMO_FORWARD, FFTDEMO_INVERSE}) {
+                        std::vector<float> data = values;
+                        fftdemo_transform_many_f32(complex, reinterpret_cast<fftdemo_complex_f32*>(data.data()), count,
+                                                   points, direction, threads);
+                        std::printf("single complex %s %s %s threads %u count %zu %016llx\n", name.c_str(), kind,
+                                    direction == FFTDEMO_FORWARD ? "forward" : "inverse", threads, count,
+                                    static_cast<unsigned long long>(digest(data.data(), data.size())));
+                    }
+                    std::vector<float> spectrum(2 * bins * count), back(points * count);
+                    fftdemo_real_forward_many_f32(real, values.data(), points,
+                                                  reinterpret_cast<fftdemo_complex_f32*>(spectrum.data()), bins, count,
+                                                  threads);
+                    fftdemo_real_inverse_many_f32(real, reinterpret_cast<const fftdemo_complex_f32*>(spectrum.data()),
+                                                  bins, back.data(), points, count, threads);
+                    std::printf("single real %s %s threads %u count %zu %016llx %016llx\n", name.c_str(), kind, threads,
+                                count, static_cast<unsigned long long>(digest(spectrum.data(), spectrum.size())),
+                                static_cast<unsigned long long>(digest(back.data(), back.size())));
+                }
             }
         }
         fftdemo_plan_destroy(complex);
@@ -204,6 +282,7 @@ int main(int argc, char** argv) {
         fftdemo_plan_destroy(complex);
         fftdemo_plan_destroy(real);
     }
-    const int status = grids();
-    return status != 0 ? status : lengths(std::size_t{1} << largest);
+    int status = grids();
+    if (status == 0) status = lengths(std::size_t{1} << largest);
+    return status != 0 ? status : singles(std::size_t{1} << largest);
 }
