@@ -126,7 +126,7 @@ int transform_many(const fftdemo_plan* handle, ComplexOf<R>* data, std::size_t c
         return FFTDEMO_ERROR_ARGUMENT;
     }
     if (count == 0) return FFTDEMO_OK;
-    if (distance < plan->size || !addressable(data, count, distance, plan->size)) return FFTDEMO_ERROR_ARGUMENT;
+    if (distance < plan->size || !addressable<R>(data, count, distance, plan->size)) return FFTDEMO_ERROR_ARGUMENT;
     return status_of(plan->kind->transform(*plan, data, count, distance, direction, threads));
 }
 
@@ -218,7 +218,7 @@ std::size_t fftdemo_plan_size(const fftdemo_plan* plan) { return plan == nullptr
 
 int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, std::size_t count,
                            std::size_t distance, int direction, unsigned threads) {
-    return transform_many(plan, as_complex(data), count, distance, direction, threads);
+    return transform_many<double>(plan, as_complex(data), count, distance, direction, threads);
 }
 
 int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction) {
@@ -245,7 +245,7 @@ int fftdemo_real_inverse(const fftdemo_plan* plan, const fftdemo_complex* in, do
 
 int fftdemo_transform_many_f32(const fftdemo_plan* plan, fftdemo_complex_f32* data, std::size_t count,
                                std::size_t distance, int direction, unsigned threads) {
-    return transform_many(plan, as_complex(data), count, distance, direction, threads);
+    return transform_many<float>(plan, as_complex(data), count, distance, direction, threads);
 }
 
 int fftdemo_transform_f32(const fftdemo_plan* plan, fftdemo_complex_f32* data, int direction) {

@@ -37,7 +37,7 @@ Complex* fft_init_plan(FftPlan* plan, std::uint16_t size, std::int16_t log2_size
     if (plan->twiddles == nullptr) return nullptr;
     plan->size = size;
     plan->log2_size = log2_size;
-    transform_plan::build(plan->twiddles, plan->twiddles, kernel, size);
+    transform_plan::build<double>(plan->twiddles, plan->twiddles, kernel, size);
     return plan->twiddles;
 }
 

@@ -30,7 +30,7 @@ void fill_table(ComplexOf<R>* table, std::size_t size) {
 
 template ComplexOf<double> twiddle<double>(std::size_t, std::size_t);
 template ComplexOf<float> twiddle<float>(std::size_t, std::size_t);
-template void fill_table(ComplexOf<double>*, std::size_t);
-template void fill_table(ComplexOf<float>*, std::size_t);
+template void fill_table<double>(ComplexOf<double>*, std::size_t);
+template void fill_table<float>(ComplexOf<float>*, std::size_t);
 
 }  // namespace transform_table

@@ -6,6 +6,8 @@
 // bits exactly.
 #pragma once
 
+#include <type_traits>
+
 #include <cstddef>
 
 #include "transform/fft.h"
@@ -25,8 +27,8 @@ inline std::size_t reference_bit_reverse(std::size_t v, unsigned bits) {
 
 // The transform of the 2^log2_size values at data with the table at
 // `twiddles`, of any size.
-template <class R>
-void reference_transform(unsigned log2_size, const ComplexOf<R>* twiddles, ComplexOf<R>* data, int direction) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+void reference_transform(unsigned log2_size, const V* twiddles, V* data, int direction) {
     const std::size_t n = std::size_t{1} << log2_size;
     std::size_t half = n;
     unsigned shift = log2_size;

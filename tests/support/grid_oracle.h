@@ -6,6 +6,8 @@
 // columns first.
 #pragma once
 
+#include <type_traits>
+
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -26,8 +28,8 @@ inline std::size_t product(const Dims& dims) {
 
 // The 1-D oracle along axis `axis` of an array of `dims` (the last of them
 // as the array holds it), on every line of the axis.
-template <class R>
-void along_axis(std::vector<ComplexOf<R>>& data, const Dims& dims, std::size_t axis, int direction) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+void along_axis(std::vector<V>& data, const Dims& dims, std::size_t axis, int direction) {
     std::size_t stride = 1;
     for (std::size_t a = axis + 1; a < dims.size(); ++a) stride *= dims[a];
     const std::size_t length = dims[axis], outer = data.size() / (length * stride);
@@ -42,8 +44,8 @@ void along_axis(std::vector<ComplexOf<R>>& data, const Dims& dims, std::size_t a
     }
 }
 
-template <class R>
-std::vector<ComplexOf<R>> oracle_grid(std::vector<ComplexOf<R>> data, const Dims& dims, int direction) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+std::vector<ComplexOf<R>> oracle_grid(std::vector<V> data, const Dims& dims, int direction) {
     for (std::size_t a = dims.size(); a-- > 0;) along_axis(data, dims, a, direction);
     return data;
 }
@@ -67,8 +69,8 @@ std::vector<ComplexOf<R>> oracle_real_grid_forward(const std::vector<R>& x, cons
     return data;
 }
 
-template <class R>
-std::vector<R> oracle_real_grid_inverse(std::vector<ComplexOf<R>> data, const Dims& dims) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+std::vector<R> oracle_real_grid_inverse(std::vector<V> data, const Dims& dims) {
     const Dims sides = complex_dims(dims);
     for (std::size_t a = dims.size() - 1; a-- > 0;) along_axis(data, sides, a, FFT_INVERSE);
     const std::size_t row = sides.back(), rows = data.size() / row;

@@ -8,6 +8,8 @@
 // engine must give these bits exactly, on every kernel.
 #pragma once
 
+#include <type_traits>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -42,25 +44,25 @@ inline std::vector<unsigned> factors(std::size_t n) {
     return found;
 }
 
-template <class R>
-ComplexOf<R> plus(ComplexOf<R> a, ComplexOf<R> b) { return {a.re + b.re, a.im + b.im}; }
-template <class R>
-ComplexOf<R> minus(ComplexOf<R> a, ComplexOf<R> b) { return {a.re - b.re, a.im - b.im}; }
-template <class R>
-ComplexOf<R> scaled(ComplexOf<R> a, R c) { return {a.re * c, a.im * c}; }
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+ComplexOf<R> plus(V a, V b) { return {a.re + b.re, a.im + b.im}; }
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+ComplexOf<R> minus(V a, V b) { return {a.re - b.re, a.im - b.im}; }
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+ComplexOf<R> scaled(V a, R c) { return {a.re * c, a.im * c}; }
 // a * (-i f).
-template <class R>
-ComplexOf<R> turned(ComplexOf<R> a, R f) { return {a.im * f, a.re * -f}; }
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+ComplexOf<R> turned(V a, R f) { return {a.im * f, a.re * -f}; }
 // b * (w.re - i f w.im).
-template <class R>
-ComplexOf<R> twiddled(ComplexOf<R> b, ComplexOf<R> w, R f) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+ComplexOf<R> twiddled(V b, V w, R f) {
     const R wi = w.im * f;
     return {b.re * w.re + b.im * wi, b.im * w.re - b.re * wi};
 }
 
 // The butterfly of radix p on a[0..p-1], into b.
-template <class R>
-void butterfly(unsigned p, const std::vector<ComplexOf<R>>& a, std::vector<ComplexOf<R>>& b, R f) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+void butterfly(unsigned p, const std::vector<V>& a, std::vector<V>& b, R f) {
     if (p == 2) {
         b[0] = plus(a[0], a[1]);
         b[1] = minus(a[0], a[1]);
@@ -96,8 +98,8 @@ void butterfly(unsigned p, const std::vector<ComplexOf<R>>& a, std::vector<Compl
     }
 }
 
-template <class R>
-void divide(std::vector<ComplexOf<R>>& x) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+void divide(std::vector<V>& x) {
     const auto n = static_cast<R>(x.size());
     for (ComplexOf<R>& v : x) v = {v.re / n, v.im / n};
 }
@@ -106,8 +108,8 @@ void divide(std::vector<ComplexOf<R>>& x) {
 // (n s = N), m = n / p, for j below m and q below s: the butterfly of
 // x[q + s (j + r m)], and y[q + s (p j + t)] = b[t], times the twiddle of
 // j t / n of a turn for t from 1.
-template <class R>
-void mixed_radix(std::vector<ComplexOf<R>>& x, int direction) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+void mixed_radix(std::vector<V>& x, int direction) {
     const auto f = static_cast<R>(direction);
     std::vector<ComplexOf<R>> y(x.size());
     std::size_t length = x.size(), stride = 1;
@@ -136,8 +138,8 @@ void mixed_radix(std::vector<ComplexOf<R>>& x, int direction) {
 // times that of the filter (w_k at k and at M - k), the inverse transform
 // of that, times w. The inverse: the conjugate of the forward transform of
 // the conjugate, divided by N.
-template <class R>
-void bluestein(std::vector<ComplexOf<R>>& x, int direction) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+void bluestein(std::vector<V>& x, int direction) {
     const std::size_t n = x.size();
     unsigned log2_padded = 0;
     while ((std::size_t{1} << log2_padded) < 2 * n - 1) ++log2_padded;
@@ -180,8 +182,8 @@ inline bool is_prime(std::size_t n) {
 }
 
 // The transform of a power of two or a mixed-radix size, by its loop.
-template <class R>
-void fast_transform(std::vector<ComplexOf<R>>& x, int direction) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+void fast_transform(std::vector<V>& x, int direction) {
     if (is_power_of_two(x.size())) {
         unsigned log2_size = 0;
         while ((std::size_t{1} << log2_size) < x.size()) ++log2_size;
@@ -204,8 +206,8 @@ inline std::uint64_t power_mod(std::uint64_t base, std::uint64_t exponent, std::
 // turn, through the forward and the inverse transforms of L = p - 1 points;
 // X_0 = x_0 + A_0, X_(g^-m) = x_0 + c_m. The inverse: conjugates, as for the
 // chirp, then divided by p.
-template <class R>
-void rader(std::vector<ComplexOf<R>>& x, int direction) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+void rader(std::vector<V>& x, int direction) {
     const std::size_t p = x.size(), length = p - 1;
     std::uint64_t g = 2;
     for (;; ++g) {
@@ -252,8 +254,8 @@ void rader(std::vector<ComplexOf<R>>& x, int direction) {
 // Rader's for 17 and the primes above 31 whose predecessor has a loop of its
 // own, the mixed-radix loop where the factors are radices, the chirp for
 // any other.
-template <class R>
-void transform(std::vector<ComplexOf<R>>& x, int direction) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+void transform(std::vector<V>& x, int direction) {
     const std::size_t n = x.size();
     const bool rader_prime = (n == 17 || n > 31) && is_prime(n) && (is_power_of_two(n - 1) || !factors(n - 1).empty());
     if (rader_prime) {
@@ -266,8 +268,8 @@ void transform(std::vector<ComplexOf<R>>& x, int direction) {
 }
 
 // The transform of any size, by its loop.
-template <class R>
-void transform_any(std::vector<ComplexOf<R>>& x, int direction) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+void transform_any(std::vector<V>& x, int direction) {
     if (is_power_of_two(x.size())) {
         fast_transform(x, direction);
     } else {

@@ -3,6 +3,8 @@
 // in long double, and helpers to compare the engine's results with it.
 #pragma once
 
+#include <type_traits>
+
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -14,8 +16,8 @@ using LongComplex = std::complex<long double>;
 
 // X[m] = sum_k x[k] e^(-2*pi*i*k*m/N) for direction 1, the same with
 // e^(+2*pi*i*k*m/N) and divided by N for direction -1.
-template <class R>
-std::vector<LongComplex> reference_dft(const std::vector<ComplexOf<R>>& input, int direction) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+std::vector<LongComplex> reference_dft(const std::vector<V>& input, int direction) {
     const std::size_t n = input.size();
     const long double pi = 3.141592653589793238462643383279502884L;
     std::vector<LongComplex> roots(n);
@@ -35,8 +37,8 @@ std::vector<LongComplex> reference_dft(const std::vector<ComplexOf<R>>& input, i
 }
 
 // The root-mean-square of the differences, relative to that of `expected`.
-template <class R>
-double relative_rms_error(const std::vector<ComplexOf<R>>& actual, const std::vector<LongComplex>& expected) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+double relative_rms_error(const std::vector<V>& actual, const std::vector<LongComplex>& expected) {
     long double error = 0;
     long double norm = 0;
     for (std::size_t i = 0; i < actual.size(); ++i) {

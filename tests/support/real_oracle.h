@@ -7,6 +7,8 @@
 // sequences of a factor's stride, combined.
 #pragma once
 
+#include <type_traits>
+
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -42,8 +44,8 @@ inline std::size_t odd_factor(std::size_t n) {
 
 template <class R>
 std::vector<ComplexOf<R>> oracle_forward(const std::vector<R>& x);
-template <class R>
-std::vector<R> oracle_inverse(const std::vector<ComplexOf<R>>& spectrum, std::size_t n);
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+std::vector<R> oracle_inverse(const std::vector<V>& spectrum, std::size_t n);
 
 // An odd N, prime: the complex transform of (x[n], 0), its first N/2 + 1
 // values, the first with an imaginary part of +0. Composite, N = p m: the
@@ -97,8 +99,8 @@ std::vector<ComplexOf<R>> oracle_odd_forward(const std::vector<R>& x) {
 
 // And back: for a prime N, the whole spectrum from its half, its complex
 // inverse, the real parts; composite, the combining step run back.
-template <class R>
-std::vector<R> oracle_odd_inverse(const std::vector<ComplexOf<R>>& spectrum, std::size_t n) {
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+std::vector<R> oracle_odd_inverse(const std::vector<V>& spectrum, std::size_t n) {
     std::vector<ComplexOf<R>> whole(n);
     whole[0] = {spectrum[0].re, 0.0};
     for (std::size_t k = 1; k <= n / 2 && k < spectrum.size(); ++k) {
@@ -166,8 +168,8 @@ std::vector<ComplexOf<R>> oracle_forward(const std::vector<R>& x) {
 }
 
 // The inverse of N reals from their N/2 + 1 values.
-template <class R>
-std::vector<R> oracle_inverse(const std::vector<ComplexOf<R>>& spectrum, std::size_t n) {
+template <class V, class R>
+std::vector<R> oracle_inverse(const std::vector<V>& spectrum, std::size_t n) {
     if (n % 2 == 1) return oracle_odd_inverse(spectrum, n);
     const std::size_t half = n / 2;
     const std::vector<ComplexOf<R>> twiddles = split_twiddles<R>(n);

@@ -5,6 +5,8 @@
 // the sign and payload of either.
 #pragma once
 
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,8 +23,8 @@ bool same_bits(R a, R b) {
 }
 
 // Expects every element of `actual` to have the bits of `expected`.
-template <class R>
-void expect_same_bits(const std::vector<ComplexOf<R>>& actual, const std::vector<ComplexOf<R>>& expected,
+template <class V, class R = std::remove_cv_t<decltype(V::re)>>
+void expect_same_bits(const std::vector<V>& actual, const std::vector<V>& expected,
                       const std::string& what) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ASSERT_TRUE(same_bits(actual[i].re, expected[i].re) && same_bits(actual[i].im, expected[i].im))

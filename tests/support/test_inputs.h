@@ -50,6 +50,6 @@ inline std::vector<Complex> make_input(Input kind, std::size_t n, unsigned seed)
 template <class R = double>
 std::vector<ComplexOf<R>> table_of(unsigned log2_size) {
     std::vector<ComplexOf<R>> table(transform_table::entry_count(std::size_t{1} << log2_size));
-    transform_table::fill_table(table.data(), std::size_t{1} << log2_size);
+    transform_table::fill_table<R>(table.data(), std::size_t{1} << log2_size);
     return table;
 }

@@ -45,7 +45,7 @@ void last_pass(const PlanOf<L>& plan, ValueOf<L>* data, const typename L::Factor
         const LastPass<L> pass(static_cast<const typename L::LastTwiddles*>(plan.extra), factor);
         pass.run(data, plan.schedule.log2_size, part, parts);
     } else {
-        transform_kernels::reorder(data, plan.schedule.log2_size, part, parts);
+        transform_kernels::reorder<RealOf<L>>(data, plan.schedule.log2_size, part, parts);
     }
 }
 

@@ -38,9 +38,9 @@ constexpr Exchanges EXCHANGES[LISTED_BITS + 1] = {
     exchanges_for(5), exchanges_for(6), exchanges_for(7), exchanges_for(8),
 };
 
-template <class R>
-void swap(ComplexOf<R>& a, ComplexOf<R>& b) {
-    const ComplexOf<R> temporary = a;
+template <class V>
+void swap(V& a, V& b) {
+    const V temporary = a;
     a = b;
     b = temporary;
 }
@@ -88,11 +88,11 @@ void reorder_tiled(ComplexOf<R>* data, unsigned bits, std::size_t part, std::siz
 template <class R>
 void transform_kernels::reorder(ComplexOf<R>* data, unsigned log2_size, std::size_t part, std::size_t parts) {
     if (log2_size > LISTED_BITS) {
-        reorder_tiled(data, log2_size, part, parts);
+        reorder_tiled<R>(data, log2_size, part, parts);
     } else if (part == 0) {
-        reorder_listed(data, log2_size);
+        reorder_listed<R>(data, log2_size);
     }
 }
 
-template void transform_kernels::reorder(ComplexOf<double>*, unsigned, std::size_t, std::size_t);
-template void transform_kernels::reorder(ComplexOf<float>*, unsigned, std::size_t, std::size_t);
+template void transform_kernels::reorder<double>(ComplexOf<double>*, unsigned, std::size_t, std::size_t);
+template void transform_kernels::reorder<float>(ComplexOf<float>*, unsigned, std::size_t, std::size_t);

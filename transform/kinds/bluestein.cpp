@@ -31,14 +31,14 @@ namespace {
 using transform_plan::Plan;
 using transform_plan::to_line;
 
-template <class R>
-ComplexOf<R> times_conjugate(const ComplexOf<R>& z, const ComplexOf<R>& w) {
+template <class V>
+V times_conjugate(const V& z, const V& w) {
     return {z.re * w.re + z.im * w.im, z.im * w.re - z.re * w.im};
 }
-template <class R>
-ComplexOf<R> product(const ComplexOf<R>& a, const ComplexOf<R>& b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-template <class R>
-ComplexOf<R> conjugate(const ComplexOf<R>& z) { return {z.re, -z.im}; }
+template <class V>
+V product(const V& a, const V& b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+template <class V>
+V conjugate(const V& z) { return {z.re, -z.im}; }
 
 // One array through the room of M values; `threads` share the transforms of
 // M points where the array is alone.

@@ -69,7 +69,7 @@ Plan<R>* build(void* memory, ComplexOf<R>* table, const transform_kernels::Kerne
     auto* const at = reinterpret_cast<unsigned char*>(table);
     auto* const plan = new (at + plan_offset<R>(size)) Plan<R>{};
     void* const extra = at + extra_offset<R>(size);
-    transform_table::fill_table(table, size);
+    transform_table::fill_table<R>(table, size);
     code.fill_extra(table, size, extra);
     plan->precision = PRECISION<R>;
     plan->size = size;
@@ -91,12 +91,12 @@ Plan<R>* create_power_of_two(const transform_kernels::Kernel& kernel, std::size_
     void* const memory = std::malloc(bytes + LINE);
     if (memory == nullptr) return nullptr;
     const auto table_at = (reinterpret_cast<std::uintptr_t>(memory) + LINE - 1) & ~std::uintptr_t{LINE - 1};
-    return build(memory, reinterpret_cast<ComplexOf<R>*>(table_at), kernel, size);
+    return build<R>(memory, reinterpret_cast<ComplexOf<R>*>(table_at), kernel, size);
 }
 
 #define FFTDEMO_POWER_OF_TWO(R)                                                                   \
     template std::size_t memory_bytes<R>(const transform_kernels::Kernel&, std::size_t);        \
-    template Plan<R>* build(void*, ComplexOf<R>*, const transform_kernels::Kernel&, std::size_t); \
+    template Plan<R>* build<R>(void*, ComplexOf<R>*, const transform_kernels::Kernel&, std::size_t); \
     template Plan<R>* create_power_of_two<R>(const transform_kernels::Kernel&, std::size_t);
 FFTDEMO_POWER_OF_TWO(double)
 FFTDEMO_POWER_OF_TWO(float)

@@ -32,12 +32,12 @@ namespace {
 using transform_plan::Plan;
 using transform_plan::to_line;
 
-template <class R>
-ComplexOf<R> product(const ComplexOf<R>& a, const ComplexOf<R>& b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-template <class R>
-ComplexOf<R> conjugate(const ComplexOf<R>& z) { return {z.re, -z.im}; }
-template <class R>
-ComplexOf<R> sum(const ComplexOf<R>& a, const ComplexOf<R>& b) { return {a.re + b.re, a.im + b.im}; }
+template <class V>
+V product(const V& a, const V& b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+template <class V>
+V conjugate(const V& z) { return {z.re, -z.im}; }
+template <class V>
+V sum(const V& a, const V& b) { return {a.re + b.re, a.im + b.im}; }
 
 // One array through the room of L values, and after them the room of the
 // transforms of L points.
