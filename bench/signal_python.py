@@ -12,6 +12,9 @@ fftdemo's rounds; and prints scipy's time over the backend's, the median of
 the rounds' ratios with the least and the greatest, and how many of the
 calls' transforms reached fftdemo (every one of them should).
 
+--dtype float32 makes the signal and the filter float32, which scipy.signal
+keeps single and the backend takes to fftdemo's single precision.
+
 Example: PYTHONPATH=build/python taskset -c 5 bench/signal_python.py --samples 1048576 --frames 256,1000,1024
 """
 import argparse
@@ -35,6 +38,8 @@ def main():
     parser.add_argument("--frames", type=lambda t: [int(n) for n in t.split(",") if n], default=[256, 1000, 1024],
                         help="frame and filter lengths, comma-separated (256,1000,1024)")
     parser.add_argument("--rounds", type=int, default=7, help="rounds of each (7)")
+    parser.add_argument("--dtype", choices=("float64", "float32"), default="float64",
+                        help="the signal's dtype (float64)")
     options = parser.parse_args()
     for module, how in (("numpy", "apt-get install python3-numpy"), ("scipy", "apt-get install python3-scipy"),
                         ("fftdemo", "PYTHONPATH=build/python")):
@@ -62,12 +67,13 @@ def main():
         return scipy.fft.set_backend(backend)
 
     print(f"# {processor()}, fftdemo {fftdemo.__version__} ({fftdemo.kernel()} kernel), scipy {scipy.__version__}, "
-          f"numpy {numpy.__version__}; {options.samples} samples; scipy's time over the backend's, one worker")
+          f"numpy {numpy.__version__}; {options.samples} samples of {options.dtype}; scipy's time over the backend's, "
+          f"one worker")
     print(f"{'frames':>7} {'fftconvolve':>17} {'spectrogram':>17} {'welch':>17}   transforms to fftdemo", flush=True)
     random = numpy.random.default_rng(1)
-    signal = random.standard_normal(options.samples)
+    signal = random.standard_normal(options.samples).astype(options.dtype)
     for frames in options.frames:
-        taps = random.standard_normal(frames)
+        taps = random.standard_normal(frames).astype(options.dtype)
         work = {
             "fftconvolve": lambda: scipy.signal.fftconvolve(signal, taps),
             "spectrogram": lambda: scipy.signal.spectrogram(signal, nperseg=frames),

@@ -8,6 +8,24 @@ namespace fftdemo_python {
 
 namespace {
 
+// `count` elements of SIZE bytes, `from_stride` and `to_stride` apart: a
+// move of a register each, where SIZE is known.
+template <std::size_t SIZE>
+void strided(const char* from, std::ptrdiff_t from_stride, char* to, std::ptrdiff_t to_stride, std::ptrdiff_t count) {
+    for (std::ptrdiff_t i = 0; i < count; ++i) std::memcpy(to + i * to_stride, from + i * from_stride, SIZE);
+}
+
+void strided(const char* from, std::ptrdiff_t from_stride, char* to, std::ptrdiff_t to_stride, std::ptrdiff_t count,
+             std::size_t element) {
+    switch (element) {
+        case 4: return strided<4>(from, from_stride, to, to_stride, count);
+        case 8: return strided<8>(from, from_stride, to, to_stride, count);
+        case 16: return strided<16>(from, from_stride, to, to_stride, count);
+        default:
+            for (std::ptrdiff_t i = 0; i < count; ++i) std::memcpy(to + i * to_stride, from + i * from_stride, element);
+    }
+}
+
 struct Copy {
     const Strided& from;
     const Strided& to;
@@ -35,9 +53,7 @@ struct Copy {
             if (from_stride == size && to_stride == size) {
                 std::memcpy(to_data, from_data, static_cast<std::size_t>(common) * element);
             } else {
-                for (std::ptrdiff_t i = 0; i < common; ++i) {
-                    std::memcpy(to_data + i * to_stride, from_data + i * from_stride, element);
-                }
+                strided(from_data, from_stride, to_data, to_stride, common, element);
             }
             for (std::ptrdiff_t i = common; i < to.shape[axis]; ++i) std::memset(to_data + i * to_stride, 0, element);
             return;
