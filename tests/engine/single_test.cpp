@@ -85,9 +85,11 @@ std::vector<T> first_of(const std::vector<T>& batch, std::size_t values) {
 
 // The complex transforms of n points, forward and inverse, and the real ones
 // of n reals, in a batch of 5 arrays a value or two apart and of its first
-// array alone, on every kernel and on 1, 2 and 7 threads, against the
-// oracles.
-void expect_the_oracles_bits(std::size_t n, SingleInput kind) {
+// array alone, on every kernel, against the oracles: the array alone on one
+// thread, and the batch on 1, 2 and 7 threads, or on 7 alone where
+// `every_thread_count` is false (at the sizes whose batches the threads do
+// not share, which the sizes that they share cover).
+void expect_the_oracles_bits(std::size_t n, SingleInput kind, bool every_thread_count = true) {
     const auto seed = static_cast<unsigned>(n * 4 + static_cast<unsigned>(kind));
     constexpr std::size_t COUNT = 5;
     const Single filler{-7.0f, -7.0f};
@@ -121,7 +123,10 @@ void expect_the_oracles_bits(std::size_t n, SingleInput kind) {
         for (std::size_t count : {std::size_t{1}, COUNT}) {
             // One array alone is the batch's first.
             const bool alone = count == 1;
-            for (unsigned threads : {1u, 2u, 7u}) {
+            const std::vector<unsigned> counts = alone ? std::vector<unsigned>{1}
+                                                 : every_thread_count ? std::vector<unsigned>{1, 2, 7}
+                                                                      : std::vector<unsigned>{7};
+            for (unsigned threads : counts) {
                 const std::string what = std::string(kernel->name) + " kernel, N " + std::to_string(n) + ", count " +
                                          std::to_string(count) + ", threads " + std::to_string(threads);
                 for (unsigned d = 0; d < 2; ++d) {
@@ -154,7 +159,7 @@ constexpr std::size_t SINGLE_PARTS = 16, SINGLE_END = 4096;
 
 TEST_P(SingleLengths, GiveTheOraclesBitsOnEveryKernelBatchAndThreadCount) {
     for (std::size_t n = 1 + GetParam(); n <= SINGLE_END; n += SINGLE_PARTS) {
-        expect_the_oracles_bits(n, SingleInput::Random);
+        expect_the_oracles_bits(n, SingleInput::Random, false);
         if (HasFatalFailure()) return;
     }
 }
@@ -162,8 +167,10 @@ TEST_P(SingleLengths, GiveTheOraclesBitsOnEveryKernelBatchAndThreadCount) {
 INSTANTIATE_TEST_SUITE_P(Parts, SingleLengths, testing::Range(std::size_t{0}, SINGLE_PARTS),
                          [](const auto& info) { return "part_" + std::to_string(info.param); });
 
-// Larger lengths of every kind: powers of two that run in passes and that
-// the threads share, mixed-radix lengths, Rader's primes, the chirp's.
+// Larger lengths of every kind: powers of two that run in passes and whose
+// passes the threads share (from 2^18), mixed-radix lengths, Rader's primes,
+// the chirp's. (Larger still are the double transforms' large_size_check,
+// whose loops these are.)
 class SingleTableSizes : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(SingleTableSizes, GiveTheOraclesBitsOnEveryKernelBatchAndThreadCount) {
@@ -171,8 +178,7 @@ TEST_P(SingleTableSizes, GiveTheOraclesBitsOnEveryKernelBatchAndThreadCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SingleTableSizes,
-                         testing::Values(8192, 65536, 262144, 1048576, 44100, 59049, 390625, 10007, 65537, 1000003,
-                                         1048583),
+                         testing::Values(8192, 65536, 262144, 44100, 59049, 10007, 65537, 100003),
                          [](const auto& info) { return "N_" + std::to_string(info.param); });
 
 // Signed zeros, infinities, NaNs and subnormals go through every kernel as
