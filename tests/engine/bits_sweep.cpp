@@ -82,6 +82,24 @@ void print_real(fftdemo_plan* real, const std::string& what, std::size_t points,
                 static_cast<unsigned long long>(digest(back.data(), back.size())));
 }
 
+// A grid's points, the values of its real plan's complex side, and its
+// name, "8x64".
+struct Shape {
+    std::size_t points = 1, bins = 0;
+    std::string name;
+};
+
+Shape shape_of(const std::vector<std::size_t>& dims) {
+    Shape shape;
+    for (std::size_t dim : dims) {
+        shape.points *= dim;
+        if (!shape.name.empty()) shape.name += 'x';
+        shape.name += std::to_string(dim);
+    }
+    shape.bins = shape.points / dims.back() * (dims.back() / 2 + 1);
+    return shape;
+}
+
 // The grids, complex and real, forward and back, on 1 and 4 threads, alone
 // and in a batch of two: shapes with short and long axes, and an axis of 1.
 int grids() {
@@ -89,14 +107,9 @@ int grids() {
                                                           {16, 1, 32}, {32, 32, 32}, {3, 5}, {12, 10}, {6, 101},
                                                           {45, 9},   {7, 11, 13}};
     for (const std::vector<std::size_t>& dims : shapes) {
-        std::size_t points = 1;
-        std::string name;
-        for (std::size_t dim : dims) {
-            points *= dim;
-            if (!name.empty()) name += 'x';
-            name += std::to_string(dim);
-        }
-        const std::size_t bins = points / dims.back() * (dims.back() / 2 + 1);
+        const Shape shape = shape_of(dims);
+        const std::size_t points = shape.points, bins = shape.bins;
+        const std::string& name = shape.name;
         fftdemo_plan *complex = nullptr, *real = nullptr;
         if (fftdemo_plan_create_nd(&complex, dims.size(), dims.data()) != FFTDEMO_OK ||
             fftdemo_plan_create_nd_real(&real, dims.size(), dims.data()) != FFTDEMO_OK) {
@@ -137,14 +150,9 @@ int singles(std::size_t most) {
     const float specials[] = {0.0f, -0.0f, 1.4e-45f, -2.2e-40f, std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity(), 1.0f, -3.5f};
     for (const std::vector<std::size_t>& dims : shapes) {
-        std::size_t points = 1;
-        std::string name;
-        for (std::size_t dim : dims) {
-            points *= dim;
-            if (!name.empty()) name += 'x';
-            name += std::to_string(dim);
-        }
-        const std::size_t bins = points / dims.back() * (dims.back() / 2 + 1);
+        const Shape shape = shape_of(dims);
+        const std::size_t points = shape.points, bins = shape.bins;
+        const std::string& name = shape.name;
         fftdemo_plan *complex = nullptr, *real = nullptr;
         if (fftdemo_plan_create_nd_f32(&complex, dims.size(), dims.data()) != FFTDEMO_OK ||
             fftdemo_plan_create_nd_real_f32(&real, dims.size(), dims.data()) != FFTDEMO_OK) {
