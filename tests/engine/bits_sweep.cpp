@@ -20,32 +20,24 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "fftdemo.h"
 
 namespace {
 
-std::uint64_t digest(const double* values, std::size_t count) {
+// The digest of doubles, or of floats, each of its bytes in turn from the
+// lowest, every NaN as the quiet NaN of its width.
+template <class R>
+std::uint64_t digest(const R* values, std::size_t count) {
+    using Bits = std::conditional_t<sizeof(R) == sizeof(std::uint64_t), std::uint64_t, std::uint32_t>;
+    const Bits quiet_nan = sizeof(R) == sizeof(std::uint64_t) ? Bits(0x7ff8000000000000u) : Bits(0x7fc00000u);
     std::uint64_t hash = 0xcbf29ce484222325u;
     for (std::size_t k = 0; k < count; ++k) {
-        std::uint64_t bits = 0x7ff8000000000000u;
+        Bits bits = quiet_nan;
         if (!std::isnan(values[k])) std::memcpy(&bits, &values[k], sizeof bits);
-        for (int b = 0; b < 8; ++b) {
-            hash ^= (bits >> (8 * b)) & 0xffu;
-            hash *= 0x100000001b3u;
-        }
-    }
-    return hash;
-}
-
-// The same of floats, four bytes each.
-std::uint64_t digest(const float* values, std::size_t count) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (std::size_t k = 0; k < count; ++k) {
-        std::uint32_t bits = 0x7fc00000u;
-        if (!std::isnan(values[k])) std::memcpy(&bits, &values[k], sizeof bits);
-        for (int b = 0; b < 4; ++b) {
+        for (unsigned b = 0; b < sizeof bits; ++b) {
             hash ^= (bits >> (8 * b)) & 0xffu;
             hash *= 0x100000001b3u;
         }
