@@ -126,20 +126,27 @@ void transform_array_as(const Options& options, std::vector<fftdemo_complex>& va
     out.put_back(result);
 }
 
-}  // namespace
-
-bool transform(const Options& options, std::vector<fftdemo_complex>& signal, Work& work, std::string& error) {
+// run<R>() in the precision of --type; false, with the engine's status text
+// in `error`, where a plan cannot be made or a call is refused.
+template <class Run>
+bool in_precision(const Options& options, std::string& error, const Run& run) {
     try {
         if (options.type == SampleType::Float32) {
-            transform_as<float>(options, signal, work);
+            run.template operator()<float>();
         } else {
-            transform_as<double>(options, signal, work);
+            run.template operator()<double>();
         }
         return true;
     } catch (const fftdemo::error& failed) {
         error = fftdemo_status_text(failed.status());
         return false;
     }
+}
+
+}  // namespace
+
+bool transform(const Options& options, std::vector<fftdemo_complex>& signal, Work& work, std::string& error) {
+    return in_precision(options, error, [&]<class R>() { transform_as<R>(options, signal, work); });
 }
 
 std::vector<fftdemo_complex> as_values(const std::vector<double>& reals) {
@@ -156,17 +163,7 @@ std::size_t product(const std::vector<std::size_t>& dims) {
 
 bool transform_array(const Options& options, std::vector<fftdemo_complex>& values,
                      std::vector<fftdemo_complex>& result, std::string& error) {
-    try {
-        if (options.type == SampleType::Float32) {
-            transform_array_as<float>(options, values, result);
-        } else {
-            transform_array_as<double>(options, values, result);
-        }
-        return true;
-    } catch (const fftdemo::error& failed) {
-        error = fftdemo_status_text(failed.status());
-        return false;
-    }
+    return in_precision(options, error, [&]<class R>() { transform_array_as<R>(options, values, result); });
 }
 
 }  // namespace fftdemo_tool
