@@ -82,8 +82,9 @@ namespace {
 
 TEST(FailingTileMemory, EveryKernelGivesTheBitsOfItsTiledPass) {
     // 2^17 points is the first tiled size, 2^18 the first whose tiles have
-    // partners of their own.
-    for (unsigned log2_size : {17u, 18u}) {
+    // partners of their own; 2^20 the first of the kilobyte runs, 2^21 the
+    // first whose longer tiles have partners with every kernel.
+    for (unsigned log2_size : {17u, 18u, 20u, 21u}) {
         const std::size_t n = std::size_t{1} << log2_size;
         const std::vector<Complex> input = make_input(Input::Random, n, log2_size);
         for (const Kernel* kernel : runnable_kernels()) {

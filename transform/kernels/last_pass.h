@@ -11,6 +11,7 @@
 // This header is included by each kernel's own source file only.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -58,19 +59,10 @@ public:
             transform_bits::for_each_reversed_pair(middle_bits, part, parts, [&](std::size_t m, std::size_t m_reversed) {
                 finish_pair(data, log2_size, m, m_reversed);
             });
+        } else if (log2_size < LONG_RUNS_MIN_LOG2) {
+            run_tiled<SHORT_TILE_BITS>(data, log2_size, part, parts);
         } else {
-            // The rows of two tiles, 32 KiB, are of the heap, not of the
-            // caller's stack. Without them, the middles are finished pair by
-            // pair: the same operations on the same values, in another order.
-            const std::unique_ptr<TileRows[]> rows(new (std::nothrow) TileRows[2]);
-            transform_bits::for_each_reversed_pair(middle_bits - 2 * TILE_BITS, part, parts,
-                                                   [&](std::size_t inner, std::size_t reversed) {
-                                                       if (rows != nullptr) {
-                                                           finish_tiles(data, log2_size, inner, reversed, rows.get());
-                                                       } else {
-                                                           finish_tiles_by_pairs(data, log2_size, inner, reversed);
-                                                       }
-                                                   });
+            run_tiled<LONG_TILE_BITS>(data, log2_size, part, parts);
         }
     }
 
@@ -108,37 +100,70 @@ private:
 
     // Beyond the level-2 cache, in tiles, so that memory is read and written
     // in runs of neighbouring groups rather than a group here and a group
-    // there. A middle splits into its top TILE_BITS bits a, its inner bits
-    // and its bottom TILE_BITS bits c, and its reversal is c reversed, the
+    // there. A middle splits into its top BITS bits a, its inner bits
+    // and its bottom BITS bits c, and its reversal is c reversed, the
     // inner bits reversed, a reversed. So the middles of one inner value, for
     // every a and c, go to the middles of the inner value reversed: each such
-    // tile is read whole, run by run (a run is the 2^TILE_BITS middles of
+    // tile is read whole, run by run (a run is the 2^BITS middles of
     // one a), its results kept, and then written to its partner's place, run
     // by run.
-    static constexpr unsigned TILE_BITS = L::LAST_STAGES == 2 ? 3 : 2;
+    //
+    // Below 2^LONG_RUNS_MIN_LOG2 points, a tile is 8 x 8 middles for four
+    // lanes and 4 x 4 for eight. From there on a run is a kilobyte, and the
+    // side at most 16: shorter runs leave memory waiting
+    // (with eight lanes, runs of 512 bytes took 1.20 times as long at 2^24
+    // points as runs of a kilobyte, runs of 2 KiB no less), and longer ones
+    // within the caches cost a tenth more at 2^17 and 2^18.
+    static constexpr unsigned SHORT_TILE_BITS = L::LAST_STAGES == 2 ? 3 : 2;
+    static constexpr unsigned LONG_TILE_BITS = std::min<unsigned>(
+        4, static_cast<unsigned>(std::countr_zero(1024 / (LAST_GROUP<L> * sizeof(ValueOf<L>)))));
     static constexpr unsigned TILED_MIN_LOG2 = 17;
-    static constexpr std::size_t SIDE = std::size_t{1} << TILE_BITS;
-    static constexpr auto REVERSED = transform_bits::reversals<TILE_BITS>();
-    using TileRows = Rows[SIDE * SIDE];
+    static constexpr unsigned LONG_RUNS_MIN_LOG2 = 20;
+    template <unsigned BITS>
+    static constexpr std::size_t SIDE = std::size_t{1} << BITS;
+    template <unsigned BITS>
+    static constexpr auto REVERSED = transform_bits::reversals<BITS>();
+    template <unsigned BITS>
+    using TileRows = Rows[SIDE<BITS> * SIDE<BITS>];
+
+    // The rows of two tiles, 32 to 256 KiB, are of the heap, not of the
+    // caller's stack. Without them, the middles are finished pair by pair:
+    // the same operations on the same values, in another order.
+    template <unsigned BITS>
+    void run_tiled(ValueOf<L>* data, unsigned log2_size, std::size_t part, std::size_t parts) const {
+        const std::unique_ptr<TileRows<BITS>[]> rows(new (std::nothrow) TileRows<BITS>[2]);
+        const unsigned middle_bits = log2_size - 2 * L::LAST_STAGES;
+        transform_bits::for_each_reversed_pair(middle_bits - 2 * BITS, part, parts,
+                                               [&](std::size_t inner, std::size_t reversed) {
+                                                   if (rows != nullptr) {
+                                                       finish_tiles<BITS>(data, log2_size, inner, reversed, rows.get());
+                                                   } else {
+                                                       finish_tiles_by_pairs<BITS>(data, log2_size, inner, reversed);
+                                                   }
+                                               });
+    }
 
     // The rows are of the heap, which the compiler cannot tell apart from
     // the data, the twiddles and the pass itself: without __restrict it
     // reloads those after every store of a row, 5 to 10 % slower.
+    template <unsigned BITS>
     void finish_tiles(ValueOf<L>* data, unsigned log2_size, std::size_t inner, std::size_t inner_reversed,
-                      TileRows* __restrict rows) const {
-        finish_tile(data, log2_size, inner, rows[0]);
-        if (inner_reversed != inner) finish_tile(data, log2_size, inner_reversed, rows[1]);
-        store_tile(data, log2_size, inner_reversed, rows[0]);
-        if (inner_reversed != inner) store_tile(data, log2_size, inner, rows[1]);
+                      TileRows<BITS>* __restrict rows) const {
+        finish_tile<BITS>(data, log2_size, inner, rows[0]);
+        if (inner_reversed != inner) finish_tile<BITS>(data, log2_size, inner_reversed, rows[1]);
+        store_tile<BITS>(data, log2_size, inner_reversed, rows[0]);
+        if (inner_reversed != inner) store_tile<BITS>(data, log2_size, inner, rows[1]);
     }
 
     // The same middles, each with its reversal, without the tiles' rows.
+    template <unsigned BITS>
     void finish_tiles_by_pairs(ValueOf<L>* data, unsigned log2_size, std::size_t inner,
                                std::size_t inner_reversed) const {
-        for (std::size_t a = 0; a < SIDE; ++a) {
-            for (std::size_t c = 0; c < SIDE; ++c) {
-                const std::size_t m = middle(log2_size, a, inner, c);
-                const std::size_t m_reversed = middle(log2_size, REVERSED.of[c], inner_reversed, REVERSED.of[a]);
+        for (std::size_t a = 0; a < SIDE<BITS>; ++a) {
+            for (std::size_t c = 0; c < SIDE<BITS>; ++c) {
+                const std::size_t m = middle<BITS>(log2_size, a, inner, c);
+                const std::size_t m_reversed =
+                    middle<BITS>(log2_size, REVERSED<BITS>.of[c], inner_reversed, REVERSED<BITS>.of[a]);
                 // Each pair once: from the tile of the lesser inner value,
                 // or, in a tile that is its own partner, from the lesser middle.
                 if (inner < inner_reversed || (inner == inner_reversed && m <= m_reversed)) {
@@ -149,20 +174,23 @@ private:
     }
 
     // The middle of top bits a and bottom bits c in the tile of `inner`.
+    template <unsigned BITS>
     static std::size_t middle(unsigned log2_size, std::size_t a, std::size_t inner, std::size_t c) {
-        const unsigned top_shift = log2_size - 2 * L::LAST_STAGES - TILE_BITS;
-        return (a << top_shift) | (inner << TILE_BITS) | c;
+        const unsigned top_shift = log2_size - 2 * L::LAST_STAGES - BITS;
+        return (a << top_shift) | (inner << BITS) | c;
     }
 
     // The last stages of every middle of the tile, their rows kept by a and c.
-    void finish_tile(const ValueOf<L>* data, unsigned log2_size, std::size_t inner, TileRows& __restrict rows) const {
+    template <unsigned BITS>
+    void finish_tile(const ValueOf<L>* data, unsigned log2_size, std::size_t inner,
+                     TileRows<BITS>& __restrict rows) const {
         const std::size_t stride = std::size_t{1} << (log2_size - L::LAST_STAGES);
-        for (std::size_t a = 0; a < SIDE; ++a) {
-            for (std::size_t c = 0; c < SIDE; ++c) {
-                const std::size_t m = middle(log2_size, a, inner, c);
+        for (std::size_t a = 0; a < SIDE<BITS>; ++a) {
+            for (std::size_t c = 0; c < SIDE<BITS>; ++c) {
+                const std::size_t m = middle<BITS>(log2_size, a, inner, c);
                 Groups groups;
                 load_groups(data + G * m, stride, groups);
-                L::last_stages(groups, twiddles_[m], factor_, rows[a * SIDE + c]);
+                L::last_stages(groups, twiddles_[m], factor_, rows[a * SIDE<BITS> + c]);
             }
         }
     }
@@ -171,12 +199,13 @@ private:
     // tile of `inner`: the middle with top bits a and bottom bits c there
     // takes those of the middle with top bits c reversed and bottom bits a
     // reversed.
-    static void store_tile(ValueOf<L>* data, unsigned log2_size, std::size_t inner, const TileRows& rows) {
+    template <unsigned BITS>
+    static void store_tile(ValueOf<L>* data, unsigned log2_size, std::size_t inner, const TileRows<BITS>& rows) {
         const std::size_t stride = std::size_t{1} << (log2_size - L::LAST_STAGES);
-        for (std::size_t a = 0; a < SIDE; ++a) {
-            for (std::size_t c = 0; c < SIDE; ++c) {
-                const std::size_t m = middle(log2_size, a, inner, c);
-                store_rows<L>(data + G * m, stride, rows[REVERSED.of[c] * SIDE + REVERSED.of[a]]);
+        for (std::size_t a = 0; a < SIDE<BITS>; ++a) {
+            for (std::size_t c = 0; c < SIDE<BITS>; ++c) {
+                const std::size_t m = middle<BITS>(log2_size, a, inner, c);
+                store_rows<L>(data + G * m, stride, rows[REVERSED<BITS>.of[c] * SIDE<BITS> + REVERSED<BITS>.of[a]]);
             }
         }
     }
