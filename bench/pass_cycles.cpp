@@ -94,7 +94,7 @@ void transform_repeating(Complex* data, const transform_plan::Plan<double>& plan
     }
     const bool leaf = twice != nullptr && twice->where == PassKind::Leaf;
     const transform_plan::Plan<double>& run = leaf ? doubled[twice->index] : plan;
-    run.transform(run, data, 1.0);
+    run.transform(run, data, data, 1.0);
     if (twice != nullptr && twice->where == PassKind::Last) kernel.last_pass(plan, data, 0, 1, 1.0);
 }
 

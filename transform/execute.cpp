@@ -81,9 +81,14 @@ void run_shared(const Plan<R>& plan, ComplexOf<R>* data, int direction, unsigned
 }  // namespace
 
 template <class R>
-void run(const Plan<R>& plan, ComplexOf<R>* data, int direction) {
-    plan.transform(plan, data, static_cast<R>(direction));
+void run_from(const Plan<R>& plan, const ComplexOf<R>* source, ComplexOf<R>* data, int direction) {
+    plan.transform(plan, source, data, static_cast<R>(direction));
     if (direction == FFT_INVERSE) scale(plan, data, 0, plan.size, reciprocal_of(plan));
+}
+
+template <class R>
+void run(const Plan<R>& plan, ComplexOf<R>* data, int direction) {
+    run_from(plan, data, data, direction);
 }
 
 template <class R>
@@ -137,14 +142,23 @@ void forward_arrays(const Plan<R>& plan, const R* in, std::size_t in_distance, C
     const std::size_t chunk = real_chunk(plan);
     for (std::size_t k = first; k < first + n; k += chunk) {
         const std::size_t arrays = std::min(chunk, first + n - k);
-        // z[k] = x[2k] + i x[2k+1] is the reals' own layout: copied, unless it
-        // is there already (in place), it is the complex transform's input.
-        if (static_cast<const void*>(in) != out) {
+        // z[k] = x[2k] + i x[2k+1] is the reals' own layout, the complex
+        // transform's input: on one thread, the transform's first pass reads
+        // it where it lies; on more, it is copied, unless it is there already
+        // (in place).
+        if (static_cast<const void*>(in) == out) {
+            run_many(*plan.half, out + k * out_distance, arrays, out_distance, FFT_FORWARD, threads);
+        } else if (threads == 1) {
+            for (std::size_t a = k; a < k + arrays; ++a) {
+                run_from(*plan.half, reinterpret_cast<const ComplexOf<R>*>(in + a * in_distance), out + a * out_distance,
+                         FFT_FORWARD);
+            }
+        } else {
             for (std::size_t a = k; a < k + arrays; ++a) {
                 std::memcpy(out + a * out_distance, in + a * in_distance, plan.size * sizeof(R));
             }
+            run_many(*plan.half, out + k * out_distance, arrays, out_distance, FFT_FORWARD, threads);
         }
-        run_many(*plan.half, out + k * out_distance, arrays, out_distance, FFT_FORWARD, threads);
         for (std::size_t a = k; a < k + arrays; ++a) plan.routines().split_forward(plan.split, out + a * out_distance, plan.size / 2);
     }
 }
@@ -221,6 +235,7 @@ bool run_real_inverse(const Plan<R>& plan, const ComplexOf<R>* in, std::size_t i
 
 #define FFTDEMO_EXECUTE(R)                                                                                       \
     template void run(const Plan<R>&, ComplexOf<R>*, int);                                                     \
+    template void run_from(const Plan<R>&, const ComplexOf<R>*, ComplexOf<R>*, int);                           \
     template bool run_many(const Plan<R>&, ComplexOf<R>*, std::size_t, std::size_t, int, unsigned);            \
     template bool run_real_forward(const Plan<R>&, const R*, std::size_t, ComplexOf<R>*, std::size_t, std::size_t, \
                                    unsigned);                                                                  \

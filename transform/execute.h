@@ -25,6 +25,11 @@ namespace transform_execute {
 template <class R>
 void run(const transform_plan::Plan<R>& plan, ComplexOf<R>* data, int direction);
 
+// The same transform of the values at source, left at data: as many values,
+// which do not overlap them. Source is read once, by the first pass.
+template <class R>
+void run_from(const transform_plan::Plan<R>& plan, const ComplexOf<R>* source, ComplexOf<R>* data, int direction);
+
 // The transforms of `count` arrays, the k-th at data + k * distance
 // (distance at least N, and count * distance within a size_t), each with the
 // bits of `run` alone, on up to `threads` threads (0: one per processor the

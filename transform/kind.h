@@ -52,6 +52,10 @@ struct Kind {
     void (*transform_in)(const Plan& plan, Value* data, int direction, Value* room) = nullptr;
     void (*real_forward_in)(const Plan& plan, const R* in, Value* out, Value* room) = nullptr;
     void (*real_inverse_in)(const Plan& plan, const Value* in, R* out, Value* room) = nullptr;
+    // A complex kind's transform_in of the values at in, left at out: as
+    // many values, which do not overlap them. A kind that lacks it is a
+    // copy and transform_in.
+    void (*transform_from_in)(const Plan& plan, const Value* in, Value* out, int direction, Value* room) = nullptr;
 };
 
 // The complex values of a 1-D real plan's array: N/2 + 1, N/2 rounded down.

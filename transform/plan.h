@@ -43,12 +43,14 @@ struct fftdemo_plan {
 namespace transform_plan {
 
 // The kernel's code for a plan of a power of two (kernel.h): one transform,
-// unscaled, the sine of every twiddle multiplied by sine_factor; and `count`
-// of them, the k-th at data + k * distance.
+// unscaled, the sine of every twiddle multiplied by sine_factor, of the
+// values at source, left at data (source is data, or as many values that do
+// not overlap it: the first pass reads them there); and `count` of them in
+// place, the k-th at data + k * distance.
 template <class R>
 struct Plan;
 template <class R>
-using Transform = void (*)(const Plan<R>& plan, ComplexOf<R>* data, R sine_factor);
+using Transform = void (*)(const Plan<R>& plan, const ComplexOf<R>* source, ComplexOf<R>* data, R sine_factor);
 template <class R>
 using Batch = void (*)(const Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::size_t distance,
                        R sine_factor);

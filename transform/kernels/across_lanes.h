@@ -66,7 +66,10 @@ void batch_across(const PlanOf<typename Across::Lanes>& plan, ValueOf<typename A
             straight_line_across<Across, LOG2>(data + k * distance, distance, w);
         }
     }
-    for (; k < count; ++k) straight_line<ScalarLanes<RealOf<typename Across::Lanes>>, LOG2>(plan, data + k * distance, sine_factor);
+    for (; k < count; ++k) {
+        ValueOf<typename Across::Lanes>* const one = data + k * distance;
+        straight_line<ScalarLanes<RealOf<typename Across::Lanes>>, LOG2>(plan, one, one, sine_factor);
+    }
 }
 
 }  // namespace

@@ -61,7 +61,9 @@ template <class L>
 using Batch = transform_plan::Batch<RealOf<L>>;
 
 template <class R>
-void one_point(const transform_plan::Plan<R>&, ComplexOf<R>*, R) {}
+void one_point(const transform_plan::Plan<R>&, const ComplexOf<R>* source, ComplexOf<R>* data, R) {
+    if (source != data) *data = *source;
+}
 
 template <Lanes L, unsigned LOG2>
 constexpr Transform<L> transform_for() {
@@ -111,7 +113,7 @@ constexpr Transform<L> transform_for() {
 template <class R, transform_plan::Transform<R> ONE>
 void one_after_another(const transform_plan::Plan<R>& plan, ComplexOf<R>* data, std::size_t count,
                        std::size_t distance, R sine_factor) {
-    for (std::size_t k = 0; k < count; ++k) ONE(plan, data + k * distance, sine_factor);
+    for (std::size_t k = 0; k < count; ++k) ONE(plan, data + k * distance, data + k * distance, sine_factor);
 }
 
 // No kernel runs transforms side by side unless it says how.

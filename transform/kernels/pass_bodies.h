@@ -17,11 +17,15 @@ namespace {
 using transform_plan::Pass;
 using transform_plan::PassBody;
 
-template <Lanes L>
+// With FROM, the first pass reads the values of the transform at `data`
+// from `source`, as many values that do not overlap them; without, it reads
+// them at data.
+template <Lanes L, bool FROM = false>
 class PassBodies {
 public:
-    PassBodies(const ValueOf<L>* twiddles, const typename L::Factor& factor)
-        : twiddles_(twiddles), factor_(factor) {}
+    PassBodies(const ValueOf<L>* twiddles, const typename L::Factor& factor, const ValueOf<L>* source = nullptr,
+               const ValueOf<L>* data = nullptr)
+        : twiddles_(twiddles), factor_(factor), source_(source), data_(data) {}
 
     // Runs `pass` on every group of its first stage in block number `block`
     // of 2^block_log2 values of the transform at data.
@@ -95,10 +99,13 @@ private:
 
     typename L::Twiddle twiddle(std::size_t entry) const { return L::twiddle(twiddles_[entry], factor_); }
 
-    // The values at p, read from the caller's layout in the first pass.
+    // The values at p, read from the caller's layout in the first pass, at
+    // their place in the source with FROM.
     template <bool FIRST>
-    static Vec load(const ValueOf<L>* p) {
-        if constexpr (FIRST) {
+    Vec load(const ValueOf<L>* p) const {
+        if constexpr (FIRST && FROM) {
+            return L::load_first(source_ + (p - data_));
+        } else if constexpr (FIRST) {
             return L::load_first(p);
         } else {
             return L::load(p);
@@ -205,6 +212,8 @@ private:
 
     const ValueOf<L>* twiddles_;
     typename L::Factor factor_;
+    const ValueOf<L>* source_;
+    const ValueOf<L>* data_;
 };
 
 }  // namespace

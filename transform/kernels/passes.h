@@ -49,14 +49,26 @@ void last_pass(const PlanOf<L>& plan, ValueOf<L>* data, const typename L::Factor
     }
 }
 
-template <Lanes L>
-void transform_in_passes(const PlanOf<L>& plan, ValueOf<L>* data, RealOf<L> sine_factor) {
-    const auto factor = L::factor(sine_factor);
-    const PassBodies<L> bodies(plan.table, factor);
+template <Lanes L, bool FROM>
+void passes_from(const PlanOf<L>& plan, const ValueOf<L>* source, ValueOf<L>* data,
+                 const typename L::Factor& factor) {
+    const PassBodies<L, FROM> bodies(plan.table, factor, source, data);
     walk_schedule(plan.schedule, [&](const transform_plan::Pass& pass, unsigned block_log2, std::size_t block) {
         bodies.run(pass, data, block_log2, block);
     });
     last_pass<L>(plan, data, factor, 0, 1);
+}
+
+// In place, the first pass reads the values where they are written, as the
+// pass bodies do alone; from a source elsewhere, it reads them there.
+template <Lanes L>
+void transform_in_passes(const PlanOf<L>& plan, const ValueOf<L>* source, ValueOf<L>* data, RealOf<L> sine_factor) {
+    const auto factor = L::factor(sine_factor);
+    if (source == data) {
+        passes_from<L, false>(plan, source, data, factor);
+    } else {
+        passes_from<L, true>(plan, source, data, factor);
+    }
 }
 
 // The parts of that transform, as kernel.h describes them.

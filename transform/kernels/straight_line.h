@@ -20,17 +20,17 @@
 
 namespace {
 
-// The transform of the 2^LOG2 values at data: the stages and the reordering,
-// unscaled. With lanes wider than one value, LOG2 is at least twice the
-// stages of their last pass.
+// The transform of the 2^LOG2 values at source, left at data (which may be
+// source): the stages and the reordering, unscaled. With lanes wider than
+// one value, LOG2 is at least twice the stages of their last pass.
 template <Lanes L, unsigned LOG2>
-void straight_line(const PlanOf<L>& plan, ValueOf<L>* data, RealOf<L> sine_factor) {
+void straight_line(const PlanOf<L>& plan, const ValueOf<L>* source, ValueOf<L>* data, RealOf<L> sine_factor) {
     constexpr unsigned N = 1u << LOG2;
     constexpr unsigned WIDTH = L::WIDTH;
     const ValueOf<L>* const twiddles = plan.table;
     const auto factor = L::factor(sine_factor);
     typename L::Vec x[N / WIDTH];
-    unrolled<N / WIDTH>([&](auto i) { x[i] = L::load_first(data + i * WIDTH); });
+    unrolled<N / WIDTH>([&](auto i) { x[i] = L::load_first(source + i * WIDTH); });
 
     // Stage s has 2^s groups of twice `half` values; register i holds values
     // i * WIDTH and on. Wider lanes leave their last stages to the groups of

@@ -29,6 +29,10 @@ template <class R>
 void transform_in(const Plan<R>& plan, ComplexOf<R>* data, int direction, ComplexOf<R>*) {
     transform_execute::run(plan, data, direction);
 }
+template <class R>
+void transform_from_in(const Plan<R>& plan, const ComplexOf<R>* in, ComplexOf<R>* out, int direction, ComplexOf<R>*) {
+    transform_execute::run_from(plan, in, out, direction);
+}
 
 }  // namespace
 
@@ -36,7 +40,8 @@ template <class R>
 constexpr Kind<R> POWER_OF_TWO = {.transform = transform_execute::run_many<R>,
                                   .complex_size = size_of<R>,
                                   .room_size = no_room<R>,
-                                  .transform_in = transform_in<R>};
+                                  .transform_in = transform_in<R>,
+                                  .transform_from_in = transform_from_in<R>};
 
 }  // namespace transform_kinds
 

@@ -36,10 +36,18 @@ std::size_t half_room(const Plan<R>& plan) { return plan.half->kind->room_size(*
 
 template <class R>
 void forward_in(const Plan<R>& plan, const R* in, ComplexOf<R>* out, ComplexOf<R>* room) {
-    // z[k] = x[2k] + i x[2k+1] is the reals' own layout: copied, unless it is
-    // there already (in place), it is the complex transform's input.
-    if (static_cast<const void*>(in) != out) std::memcpy(out, in, plan.size * sizeof(R));
-    plan.half->kind->transform_in(*plan.half, out, FFT_FORWARD, room);
+    // z[k] = x[2k] + i x[2k+1] is the reals' own layout, the complex
+    // transform's input: read where it lies by a kind that can, copied to
+    // out for one that cannot, unless it is there already (in place).
+    const Kind<R>& half = *plan.half->kind;
+    if (static_cast<const void*>(in) == out) {
+        half.transform_in(*plan.half, out, FFT_FORWARD, room);
+    } else if (half.transform_from_in != nullptr) {
+        half.transform_from_in(*plan.half, reinterpret_cast<const ComplexOf<R>*>(in), out, FFT_FORWARD, room);
+    } else {
+        std::memcpy(out, in, plan.size * sizeof(R));
+        half.transform_in(*plan.half, out, FFT_FORWARD, room);
+    }
     plan.routines().split_forward(plan.split, out, plan.size / 2);
 }
 
