@@ -143,16 +143,15 @@ void forward_arrays(const Plan<R>& plan, const R* in, std::size_t in_distance, C
     for (std::size_t k = first; k < first + n; k += chunk) {
         const std::size_t arrays = std::min(chunk, first + n - k);
         // z[k] = x[2k] + i x[2k+1] is the reals' own layout, the complex
-        // transform's input: on one thread, the transform's first pass reads
-        // it where it lies; on more, it is copied, unless it is there already
-        // (in place).
+        // transform's input: where a chunk is one array on one thread, the
+        // transform's first pass reads it where it lies; a chunk of several
+        // is copied and transformed as a batch (whose smallest sizes run side
+        // by side in the lanes), unless it is there already (in place).
         if (static_cast<const void*>(in) == out) {
             run_many(*plan.half, out + k * out_distance, arrays, out_distance, FFT_FORWARD, threads);
-        } else if (threads == 1) {
-            for (std::size_t a = k; a < k + arrays; ++a) {
-                run_from(*plan.half, reinterpret_cast<const ComplexOf<R>*>(in + a * in_distance), out + a * out_distance,
-                         FFT_FORWARD);
-            }
+        } else if (threads == 1 && arrays == 1) {
+            run_from(*plan.half, reinterpret_cast<const ComplexOf<R>*>(in + k * in_distance), out + k * out_distance,
+                     FFT_FORWARD);
         } else {
             for (std::size_t a = k; a < k + arrays; ++a) {
                 std::memcpy(out + a * out_distance, in + a * in_distance, plan.size * sizeof(R));

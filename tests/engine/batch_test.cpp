@@ -112,19 +112,24 @@ TEST(EveryKernel, BatchesAndThreadsGiveTheBitsOfTheTransformAlone) {
             const std::size_t n = std::size_t{1} << log2_size;
             const KernelPlan plan = kernel_plan(*kernel, log2_size);
             ASSERT_NE(plan, nullptr);
-            for (std::size_t count : {1u, 3u, 9u}) {
-                for (unsigned threads : {1u, 3u}) {
-                    const std::size_t distance = n + 1;
-                    const std::vector<Complex> input = make_input(Input::ZerosAndInfinities, count * distance, log2_size);
-                    std::vector<Complex> expected = input;
-                    for (std::size_t k = 0; k < count; ++k) {
-                        transform_execute::run(*plan, expected.data() + k * distance, FFT_INVERSE);
+            // Side by side in the lanes, arrays next to each other and arrays
+            // a value apart take loads of their own.
+            for (std::size_t count : {1u, 3u, 9u, 19u}) {
+                for (const std::size_t distance : {n, n + 1}) {
+                    for (unsigned threads : {1u, 3u}) {
+                        const std::vector<Complex> input =
+                            make_input(Input::ZerosAndInfinities, count * distance, log2_size);
+                        std::vector<Complex> expected = input;
+                        for (std::size_t k = 0; k < count; ++k) {
+                            transform_execute::run(*plan, expected.data() + k * distance, FFT_INVERSE);
+                        }
+                        std::vector<Complex> data = input;
+                        transform_execute::run_many(*plan, data.data(), count, distance, FFT_INVERSE, threads);
+                        expect_same_bits(data, expected,
+                                         std::string(kernel->name) + ", N " + std::to_string(n) + ", count " +
+                                             std::to_string(count) + ", distance " + std::to_string(distance) +
+                                             ", threads " + std::to_string(threads));
                     }
-                    std::vector<Complex> data = input;
-                    transform_execute::run_many(*plan, data.data(), count, distance, FFT_INVERSE, threads);
-                    expect_same_bits(data, expected,
-                                     std::string(kernel->name) + ", N " + std::to_string(n) + ", count " +
-                                         std::to_string(count) + ", threads " + std::to_string(threads));
                 }
             }
         }

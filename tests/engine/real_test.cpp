@@ -87,8 +87,10 @@ TEST_P(EveryRealSize, EveryKernelBatchAndThreadCountGivesTheDefinitionsBits) {
         for (const Kernel* kernel : runnable_kernels()) {
             const RealPlan plan(transform_plan::create_real<double>(*kernel, n));
             ASSERT_NE(plan, nullptr);
-            for (std::size_t count : {std::size_t{1}, std::size_t{5}}) {
-                if (count * n > (std::size_t{1} << 20)) continue;
+            // Nineteen arrays of the smallest sizes: two rounds of eight side
+            // by side in the lanes, and three alone.
+            for (std::size_t count : {std::size_t{1}, std::size_t{5}, std::size_t{19}}) {
+                if (count * n > (std::size_t{1} << 20) || (count == 19 && n > 64)) continue;
                 for (std::size_t padding : {std::size_t{0}, std::size_t{3}}) {
                     const std::size_t real_distance = n + padding;
                     const std::size_t complex_distance = half + 1 + padding;

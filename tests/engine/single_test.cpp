@@ -89,9 +89,9 @@ std::vector<T> first_of(const std::vector<T>& batch, std::size_t values) {
 // thread, and the batch on 1, 2 and 7 threads, or on 7 alone where
 // `every_thread_count` is false (at the sizes whose batches the threads do
 // not share, which the sizes that they share cover).
-void expect_the_oracles_bits(std::size_t n, SingleInput kind, bool every_thread_count = true) {
+void expect_the_oracles_bits(std::size_t n, SingleInput kind, bool every_thread_count = true,
+                             const std::size_t COUNT = 5) {
     const auto seed = static_cast<unsigned>(n * 4 + static_cast<unsigned>(kind));
-    constexpr std::size_t COUNT = 5;
     const Single filler{-7.0f, -7.0f};
     const std::size_t distance = n + 1;
     const std::vector<Single> input = single_input(kind, COUNT * distance, seed);
@@ -187,6 +187,18 @@ TEST(SingleSpecialValues, GiveTheOraclesBits) {
     for (SingleInput kind : {SingleInput::ZerosAndInfinities, SingleInput::NaNs, SingleInput::Subnormals}) {
         for (std::size_t n : {8, 64, 1024, 4096, 100, 97}) {
             expect_the_oracles_bits(n, kind);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// Batches of the smallest sizes, which run sixteen arrays side by side in
+// the lanes of AVX-512 and of the eight-lane kernel: two rounds of sixteen
+// and three alone, of each kind of value.
+TEST(SingleSmallBatches, GiveTheOraclesBits) {
+    for (SingleInput kind : {SingleInput::Random, SingleInput::ZerosAndInfinities, SingleInput::NaNs}) {
+        for (std::size_t n : {2, 4, 8, 16, 32}) {
+            expect_the_oracles_bits(n, kind, true, 35);
             if (HasFatalFailure()) return;
         }
     }

@@ -7,6 +7,7 @@
 // an inline function of another source file.
 #include "transform/kernels/avx_lanes.h"
 #include "transform/kernels/kernel_of.h"
+#include "transform/kernels/vector_across.h"
 #include "transform/kernels/vector_lanes.h"
 #include "transform/processor.h"
 
@@ -18,6 +19,7 @@ extern const Kernel AVX512_KERNEL;
 // mixed-radix stages those of 128.
 constexpr Kernel AVX512_KERNEL = {
     "avx512", transform_processor::has_avx512, transform_processor::runs_512_bits_at_full_rate,
-    routines_of<VectorLanes<double, 8>, AvxAcross, AvxLanes>(),
-    routines_of<VectorLanes<float, 16>, NoAcross, VectorLanes<float, 8>, Passes::All, VectorLanes<float, 4>>()};
+    routines_of<VectorLanes<double, 8>, VectorAcrossOr<double, 8, AvxAcross>, AvxLanes>(),
+    routines_of<VectorLanes<float, 16>, VectorAcross<float, 16>, VectorLanes<float, 8>, Passes::All,
+                VectorLanes<float, 4>>()};
 }  // namespace transform_kernels

@@ -151,6 +151,9 @@ namespace {
 struct AvxAcross {
     using Lanes = AvxLanes;
     static constexpr unsigned TRANSFORMS = 4;
+    // Up to 8 points: with 16 the values of four transforms no longer fit
+    // the 16 registers.
+    static constexpr unsigned MAX_LOG2 = 3;
 
     static AvxLanes::Vec load(const Complex* data, std::size_t distance, std::size_t i) {
         const __m256d low = pair(data + i, data + distance + i);

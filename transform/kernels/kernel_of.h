@@ -51,10 +51,6 @@ constexpr unsigned LANES_MIN_LOG2 = L::WIDTH == 1 ? 1 : 2 * last_stages_of<L>();
 template <Lanes L>
 constexpr unsigned STRAIGHT_LINE_MAX_LOG2 = std::bit_width(16u * L::WIDTH) - 1;
 
-// Side by side in the lanes up to 8 points: with 16 the values of four
-// transforms no longer fit the registers.
-constexpr unsigned ACROSS_MAX_LOG2 = 3;
-
 template <class L>
 using Transform = transform_plan::Transform<RealOf<L>>;
 template <class L>
@@ -117,13 +113,15 @@ void one_after_another(const transform_plan::Plan<R>& plan, ComplexOf<R>* data, 
 }
 
 // No kernel runs transforms side by side unless it says how.
-struct NoAcross {};
+struct NoAcross {
+    static constexpr unsigned MAX_LOG2 = 0;
+};
 
 // Batches of the sizes that would run one value at a time run side by side
 // in the lanes, where the kernel has a way to (across_lanes.h).
 template <Lanes L, class Across, Lanes Narrow, Lanes Narrowest, unsigned LOG2>
 constexpr Batch<L> batch_for() {
-    if constexpr (!std::is_same_v<Across, NoAcross> && LOG2 >= 1 && LOG2 <= ACROSS_MAX_LOG2) {
+    if constexpr (LOG2 >= 1 && LOG2 <= Across::MAX_LOG2) {
         return batch_across<Across, LOG2>;
     } else {
         return one_after_another<RealOf<L>, transform_for<L, Narrow, Narrowest, LOG2>()>;

@@ -4,6 +4,7 @@
 // so that every machine tests eight lanes of doubles, and sixteen of floats,
 // but it is never the default.
 #include "transform/kernels/kernel_of.h"
+#include "transform/kernels/vector_across.h"
 #include "transform/kernels/vector_lanes.h"
 
 namespace {
@@ -18,7 +19,9 @@ extern const Kernel VECTOR8_KERNEL;
 // compiler builds of its narrower vectors in a small part of the time of
 // all of their forms.
 constexpr Kernel VECTOR8_KERNEL = {"vector8", everywhere, never,
-                                   routines_of<VectorLanes<double, 8>, NoAcross, VectorLanes<double, 4>, Passes::Plain>(),
-                                   routines_of<VectorLanes<float, 16>, NoAcross, VectorLanes<float, 8>, Passes::Plain,
+                                   routines_of<VectorLanes<double, 8>, VectorAcross<double, 8>, VectorLanes<double, 4>,
+                                               Passes::Plain>(),
+                                   routines_of<VectorLanes<float, 16>, VectorAcross<float, 16>, VectorLanes<float, 8>,
+                                               Passes::Plain,
                                                VectorLanes<float, 4>>()};
 }  // namespace transform_kernels
