@@ -136,6 +136,30 @@ std::vector<double> seconds_per_transform(Complex* data, const std::vector<Compl
     return best;
 }
 
+// The level-2 cache of the first processor, in bytes, as the system says it
+// (512 KiB where it says nothing).
+std::size_t level2_bytes() {
+    if (std::FILE* file = std::fopen("/sys/devices/system/cpu/cpu0/cache/index2/size", "r")) {
+        unsigned kib = 0;
+        const bool read = std::fscanf(file, "%uK", &kib) == 1;
+        std::fclose(file);
+        if (read && kib > 0) return std::size_t{kib} * 1024;
+    }
+    return std::size_t{512} * 1024;
+}
+
+// The passes of a transform over memory beyond a cache of `cache` bytes:
+// each split whose blocks are larger than the cache, one for all the work on
+// the blocks below them, each of which is read once and then stays in the
+// cache, and the last pass, which moves every value across the whole array.
+unsigned passes_over_memory(const Schedule& schedule, std::size_t cache) {
+    auto bytes = [](unsigned log2) { return (std::size_t{1} << log2) * sizeof(Complex); };
+    if (bytes(schedule.log2_size) <= cache) return 0;
+    unsigned passes = 0;
+    while (passes < schedule.split_count && bytes(schedule.splits[passes].group_log2) > cache) ++passes;
+    return passes + 2;
+}
+
 bool profile(const transform_kernels::Kernel& kernel, unsigned log2_size, double ghz) {
     const std::size_t n = std::size_t{1} << log2_size;
     const std::unique_ptr<transform_plan::Plan<double>, void (*)(transform_plan::Plan<double>*)> plan(
@@ -160,6 +184,9 @@ bool profile(const transform_kernels::Kernel& kernel, unsigned log2_size, double
     const double whole = seconds[0];
     std::printf("N = %zu: %.0f ns a transform, %.2f cycles per butterfly\n", n, whole * 1e9,
                 whole * ghz * 1e9 / (butterflies * log2_size));
+    const std::size_t cache = level2_bytes();
+    std::printf("  %u passes over memory beyond the level-2 cache of %zu KiB\n", passes_over_memory(schedule, cache),
+                cache / 1024);
     double parts = 0;
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         const double cost = seconds[k + 1] - whole;
