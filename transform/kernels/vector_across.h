@@ -5,9 +5,10 @@
 // vectors of the W transforms transposed in registers (log2 W steps of W
 // shuffles): vector 2j then holds the real parts of value j of every
 // transform, vector 2j + 1 their imaginary parts. The stores do the same the
-// other way. Below (2 points with eight lanes), a value's two parts are one
-// load of a pair, the pairs of W/2 transforms put side by side in one
-// vector, and one shuffle of two such vectors parts them.
+// other way. Below (2 points with eight lanes), where one transform's values
+// are 2N reals, fewer than a vector holds, W/(2N) transforms' values are put
+// side by side in each vector, and the 2N vectors transposed in blocks of 2N
+// lanes.
 // This header is included by each kernel's own source file only.
 #pragma once
 
@@ -27,7 +28,8 @@ template <class R, unsigned W>
 struct VectorAcross {
     using Lanes = VectorLanes<R, W>;
     static constexpr unsigned TRANSFORMS = W;
-    // The distance of arrays whose vectors of W reals lie within cache lines.
+    // The distance, in values, of arrays whose vectors of W reals each lie
+    // within a cache line where the first array's do (VectorAcrossOr).
     static constexpr std::size_t ALIGNMENT = W / 2;
     // Up to 16 points: their values, W transforms of them, fill the 32
     // registers of AVX-512.
@@ -53,9 +55,7 @@ private:
         }(std::make_index_sequence<N>{});
     }
 
-
 public:
-
     // The N values of the transforms at data + t * distance: x[i] holds
     // value i of each.
     template <unsigned N>
