@@ -178,15 +178,16 @@ bool profile(const transform_kernels::Kernel& kernel, unsigned log2_size, double
     Complex* const data = aligned.get();
 
     const Schedule& schedule = plan->schedule;
+    const std::size_t cache = level2_bytes();
+    std::printf("N = %zu: %u passes over memory beyond the level-2 cache of %zu KiB\n", n,
+                passes_over_memory(schedule, cache), cache / 1024);
+    std::fflush(stdout);
     const std::vector<PassKind> kinds = kinds_of(schedule);
     const double butterflies = static_cast<double>(n) / 2;
     const std::vector<double> seconds = seconds_per_transform(data, input, *plan, kinds);
     const double whole = seconds[0];
     std::printf("N = %zu: %.0f ns a transform, %.2f cycles per butterfly\n", n, whole * 1e9,
                 whole * ghz * 1e9 / (butterflies * log2_size));
-    const std::size_t cache = level2_bytes();
-    std::printf("  %u passes over memory beyond the level-2 cache of %zu KiB\n", passes_over_memory(schedule, cache),
-                cache / 1024);
     double parts = 0;
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         const double cost = seconds[k + 1] - whole;
