@@ -14,7 +14,9 @@
 namespace transform_kernels {
 extern const Kernel AVX512_KERNEL;
 // The AVX kernel's lanes, compiled here with the 32 registers that AVX-512VL
-// gives them, run the sizes up to 64 points and the batches of 2 to 8 points.
+// gives them, run the sizes up to 64 points, and the batches of 2 to 8 points
+// whose arrays lie a distance apart that is no multiple of four values; the
+// others of up to 16 points run eight side by side.
 // Its floats' narrower lanes are those of 256 bits, and the narrowest of the
 // mixed-radix stages those of 128.
 constexpr Kernel AVX512_KERNEL = {
