@@ -66,10 +66,10 @@ template <class Across, unsigned LOG2>
 }
 
 // A batch of those transforms: Across::TRANSFORMS at a time, and the rest one
-// at a time, one value at a time.
-// An Across may name another, Across::Unaligned, for the arrays that lie a
-// distance apart that is no multiple of Across::ALIGNMENT values, up to the
-// sizes that it runs.
+// at a time, one value at a time. An Across may name another,
+// Across::Unaligned, which takes the batches whose arrays lie a distance
+// apart that is no multiple of Across::ALIGNMENT values, up to the sizes
+// that it runs.
 template <class Across, unsigned LOG2>
 void batch_across(const PlanOf<typename Across::Lanes>& plan, ValueOf<typename Across::Lanes>* data, std::size_t count, std::size_t distance,
                   RealOf<typename Across::Lanes> sine_factor) {
