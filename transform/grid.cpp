@@ -8,13 +8,18 @@
 // length, so the whole is divided by the number of points one axis at a
 // time.
 //
-// A column, along an earlier axis, is strided: columns are copied a strip of
-// STRIP adjacent ones at a time into a buffer, where each is contiguous,
-// transformed there as a batch by the 1-D plan, and copied back. The copy
-// moves whole cache lines, and the transform's passes then run in the
-// caches as along a row, with its bits. (Columns transformed where they
-// lie, side by side in vectors by the plain radix-2 loop, took up to 2.6
-// times as long from 16 values up, and gained nothing below: docs/design.md.)
+// A column, along an earlier axis, is strided. Where the axis's plan has
+// its kernel's code for columns (a power of two to 2^11 points, on lanes of
+// several values: kernels/columns.h), as many adjacent columns as the lanes
+// hold are transformed where they lie, value i of each in one vector, in
+// passes of up to four stages. Otherwise, and where rows lie a multiple of
+// 64 KiB apart, columns are copied a strip of STRIP adjacent ones at a time
+// into a buffer, where each is contiguous, transformed there as a batch by
+// the 1-D plan, and copied back. The copy moves whole cache lines, and the
+// transform's passes then run in the caches as along a row. Either way each
+// column gets the bits of its plan. (The plain radix-2 loop on columns where
+// they lie, a pass over them for each stage, took up to 2.6 times as long
+// as the copy: docs/design.md.)
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -23,6 +28,7 @@
 #include <new>
 
 #include "transform/execute.h"
+#include "transform/kernels/kernel.h"
 #include "transform/kind.h"
 #include "transform/sharing.h"
 #include "transform/thread_pool.h"
@@ -40,6 +46,9 @@ constexpr std::size_t STRIP = 16;
 // fall into one set of the level-1 cache where a column's bytes are a
 // multiple of 4 KiB.
 constexpr std::size_t COLUMN_PADDING = 8;
+// Rows this many bytes apart, or a multiple of it, share the sets of the
+// caches.
+constexpr std::size_t ALIASED_ROWS = std::size_t{64} << 10;
 // A strip's buffer is on the stack up to this many values (2 KiB of doubles), and of
 // the heap above, so that a call needs no more than a few KiB of its
 // caller's stack, which may be a small thread's.
@@ -68,13 +77,28 @@ unsigned column_axes(const Plan<R>& plan, std::size_t row, Axis<R>* axes) {
     return count;
 }
 
-// The strips of an axis, and the room each part of its pass needs.
+// Whether an axis's columns run where they lie, in the lanes of its plan's
+// kernel: where the kernel has the code for its length, and its rows are no
+// multiple of 64 KiB apart. Rows that are fall into one set of the level-1
+// and level-2 caches (of 1 MiB in 16 ways, or 512 KiB in 8, their sets 64
+// KiB apart); a strip's copy reads and writes each of them once, and the
+// lanes twice.
 template <class R>
-std::size_t strips_of(const Axis<R>& axis) { return axis.outer * ((axis.stride + STRIP - 1) / STRIP); }
+bool in_lanes(const Axis<R>& axis) {
+    return axis.plan->columns && axis.stride * sizeof(ComplexOf<R>) % ALIASED_ROWS != 0;
+}
+// The columns of a strip: where they run in the lanes, as many as the lanes
+// hold, and otherwise STRIP.
+template <class R>
+std::size_t strip_of(const Axis<R>& axis) { return in_lanes(axis) ? axis.plan->routines().width : STRIP; }
+// The strips of an axis, and the room each part of its pass needs: a strip
+// that is narrower, the last of a block, is copied.
+template <class R>
+std::size_t strips_of(const Axis<R>& axis) { return axis.outer * ((axis.stride + strip_of(axis) - 1) / strip_of(axis)); }
 template <class R>
 std::size_t column_distance(const Axis<R>& axis) { return axis.length + COLUMN_PADDING; }
 template <class R>
-std::size_t strip_values(const Axis<R>& axis) { return std::min(STRIP, axis.stride) * column_distance(axis); }
+std::size_t strip_values(const Axis<R>& axis) { return std::min(strip_of(axis), axis.stride) * column_distance(axis); }
 
 // The parts that a column pass is cut into on `threads` threads.
 template <class R>
@@ -171,12 +195,17 @@ void run_complex(const Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std
 // their transforms after it.
 template <class R>
 void run_strips(const Axis<R>& axis, ComplexOf<R>* data, std::size_t first, std::size_t end, ComplexOf<R>* buffer, int direction) {
-    const std::size_t per_block = (axis.stride + STRIP - 1) / STRIP;
+    const std::size_t strip = strip_of(axis), per_block = (axis.stride + strip - 1) / strip;
+    const R reciprocal = direction == FFT_INVERSE ? R(1) / static_cast<R>(axis.length) : R(0);
     ComplexOf<R>* const room = buffer + strip_values(axis);
     for (std::size_t s = first; s < end; ++s) {
         ComplexOf<R>* const block = data + s / per_block * axis.length * axis.stride;
-        const std::size_t column = s % per_block * STRIP;
-        const std::size_t width = std::min(STRIP, axis.stride - column), distance = column_distance(axis);
+        const std::size_t column = s % per_block * strip;
+        const std::size_t width = std::min(strip, axis.stride - column), distance = column_distance(axis);
+        if (in_lanes(axis) && width == strip) {
+            axis.plan->columns(*axis.plan, block + column, axis.stride, buffer, static_cast<R>(direction), reciprocal);
+            continue;
+        }
         for (std::size_t j = 0; j < axis.length; ++j) {
             const ComplexOf<R>* row = block + j * axis.stride + column;
             for (std::size_t c = 0; c < width; ++c) buffer[c * distance + j] = row[c];

@@ -54,6 +54,13 @@ using Transform = void (*)(const Plan<R>& plan, const ComplexOf<R>* source, Comp
 template <class R>
 using Batch = void (*)(const Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::size_t distance,
                        R sine_factor);
+// And the transforms of a grid's columns where they lie (kernels/columns.h):
+// as many adjacent columns as the kernel's lanes hold, value i of column c
+// at data + i * stride + c, in place, every value times `reciprocal` where
+// it is not 0, in a scratch of N values for each column.
+template <class R>
+using Columns = void (*)(const Plan<R>& plan, ComplexOf<R>* data, std::size_t stride, ComplexOf<R>* scratch,
+                         R sine_factor, R reciprocal);
 
 // The precision of the real type R.
 template <class R>
@@ -104,6 +111,7 @@ struct Plan : fftdemo_plan {
     // twiddle table (twiddle_table.h), the kernel's own bytes, and its passes.
     Transform<R> transform;
     Batch<R> batch;
+    Columns<R> columns;  // null where the kernel has no such code for the size
     const Value* table;
     const void* extra;
     Schedule schedule;

@@ -105,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, EveryShape,
                                          Dims{64, 64}, Dims{8, 8, 8}, Dims{2, 512, 2}, Dims{1, 1, 1}, Dims{16, 1, 32},
                                          Dims{256, 512}, Dims{480, 640}, Dims{640, 480}, Dims{1080, 1920},
                                          Dims{100, 100, 100}, Dims{7, 11, 13}, Dims{3, 5}, Dims{1, 7}, Dims{7, 1},
-                                         Dims{101, 6}, Dims{10, 1009}, Dims{37, 74}, Dims{5, 1, 9}),
+                                         Dims{101, 6}, Dims{10, 1009}, Dims{37, 74}, Dims{5, 1, 9},
+                                         // Columns of 5 and 7 stages, whose passes take unequal shares,
+                                         // as many as whole vectors of the lanes hold, and one more.
+                                         Dims{32, 16}, Dims{128, 24}, Dims{8, 128, 9}),
                          [](const auto& info) { return name_of(info.param); });
 
 // Every length from 1 to 1024 as the rows of a grid (3 x N) and as its

@@ -46,6 +46,9 @@ struct Routines {
     //   and of a batch of them, which the plan keeps;
     transform_plan::Transform<R> (*transform_for)(std::size_t size);
     transform_plan::Batch<R> (*batch_for)(std::size_t size);
+    // - the code of `width` columns of a grid where they lie, or null for a
+    //   size that the kernel leaves to be copied into rows;
+    transform_plan::Columns<R> (*columns_for)(std::size_t size);
     // - and the parts of one transform in passes: columns `begin` to `end`
     //   of split number `level` on its block number `block`;
     void (*split_columns)(const transform_plan::Plan<R>& plan, Value* data, unsigned level, std::size_t block,

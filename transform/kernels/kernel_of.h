@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "transform/kernels/across_lanes.h"
+#include "transform/kernels/columns.h"
 #include "transform/kernels/factor_stage.h"
 #include "transform/kernels/kernel.h"
 #include "transform/kernels/lanes.h"
@@ -138,6 +139,28 @@ constexpr auto CODE = []<unsigned... LOG2>(std::integer_sequence<unsigned, LOG2.
     return code;
 }(std::make_integer_sequence<unsigned, std::countr_zero(transform_plan::MAX_SIZE) + 1>{});
 
+// The code of a grid's columns where they lie, for lanes wider than one
+// value: one column at a time would read each cache line of a row once for
+// every column in it.
+template <Lanes L, unsigned LOG2>
+constexpr transform_plan::Columns<RealOf<L>> columns_for() {
+    if constexpr (L::WIDTH > 1 && LOG2 >= 1 && LOG2 <= COLUMNS_MAX_LOG2) {
+        return columns<L, LOG2>;
+    } else {
+        return nullptr;
+    }
+}
+
+template <Lanes L>
+constexpr auto COLUMNS = []<unsigned... LOG2>(std::integer_sequence<unsigned, LOG2...>) {
+    return std::array<transform_plan::Columns<RealOf<L>>, sizeof...(LOG2)>{columns_for<L, LOG2>()...};
+}(std::make_integer_sequence<unsigned, std::countr_zero(transform_plan::MAX_SIZE) + 1>{});
+
+template <Lanes L>
+transform_plan::Columns<RealOf<L>> columns_of(std::size_t size) {
+    return COLUMNS<L>[std::countr_zero(size)];
+}
+
 template <Lanes L, class Across, Lanes Narrow, Lanes Narrowest>
 Transform<L> transform_of(std::size_t size) {
     return CODE<L, Across, Narrow, Narrowest>.transforms[std::countr_zero(size)];
@@ -218,6 +241,7 @@ constexpr transform_kernels::Routines<RealOf<L>> routines_of() {
             fill_extra<L, Narrow, Narrowest>,
             transform_of<L, Across, Narrow, Narrowest>,
             batch_of<L, Across, Narrow, Narrowest>,
+            columns_of<L>,
             split_columns<L>,
             finish_block<L>,
             last_pass_part<L>,

@@ -83,6 +83,7 @@ Plan<R>* build(void* memory, ComplexOf<R>* table, const transform_kernels::Kerne
     plan->memory = memory;
     plan->transform = code.transform_for(size);
     plan->batch = code.batch_for(size);
+    plan->columns = code.columns_for(size);
     plan->table = table;
     plan->extra = extra;
     plan->schedule = make_schedule(size, code.width, code.last_stages);
