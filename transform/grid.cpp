@@ -46,9 +46,16 @@ constexpr std::size_t STRIP = 16;
 // fall into one set of the level-1 cache where a column's bytes are a
 // multiple of 4 KiB.
 constexpr std::size_t COLUMN_PADDING = 8;
-// Rows this many bytes apart, or a multiple of it, share the sets of the
-// caches.
+// Rows this many bytes apart, or a multiple of it, fall into one set of the
+// level-1 and level-2 caches (of 1 MiB in 16 ways, or 512 KiB in 8, whose
+// sets repeat every 64 KiB). A strip's copy reads and writes each row once;
+// the lanes' passes go over them twice and lose (Zen 5, AVX: 64^3 complex,
+// 2.3 ms against 1.9).
 constexpr std::size_t ALIASED_ROWS = std::size_t{64} << 10;
+// The blocks of an axis that the lanes take, where it has several: the
+// middle axis of a 256^3 volume, blocks of 1 MiB, took 194 ms in the lanes
+// against 175 copied (Zen 5, AVX-512), where 128^3's of 256 KiB gain.
+constexpr std::size_t LANES_BLOCK_BYTES = std::size_t{512} << 10;
 // A strip's buffer is on the stack up to this many values (2 KiB of doubles), and of
 // the heap above, so that a call needs no more than a few KiB of its
 // caller's stack, which may be a small thread's.
@@ -78,14 +85,14 @@ unsigned column_axes(const Plan<R>& plan, std::size_t row, Axis<R>* axes) {
 }
 
 // Whether an axis's columns run where they lie, in the lanes of its plan's
-// kernel: where the kernel has the code for its length, and its rows are no
-// multiple of 64 KiB apart. Rows that are fall into one set of the level-1
-// and level-2 caches (of 1 MiB in 16 ways, or 512 KiB in 8, their sets 64
-// KiB apart); a strip's copy reads and writes each of them once, and the
-// lanes twice.
+// kernel: where the kernel has the code for its length, its rows are no
+// multiple of ALIASED_ROWS apart, and, where the axis has several blocks
+// (the middle axis of a volume), each is at most LANES_BLOCK_BYTES.
 template <class R>
 bool in_lanes(const Axis<R>& axis) {
-    return axis.plan->columns && axis.stride * sizeof(ComplexOf<R>) % ALIASED_ROWS != 0;
+    const std::size_t row_bytes = axis.stride * sizeof(ComplexOf<R>);
+    return axis.plan->columns && row_bytes % ALIASED_ROWS != 0 &&
+           (axis.outer == 1 || axis.length * row_bytes <= LANES_BLOCK_BYTES);
 }
 // The columns of a strip: where they run in the lanes, as many as the lanes
 // hold, and otherwise STRIP.
@@ -191,33 +198,42 @@ void run_complex(const Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std
         [&](std::size_t k, ComplexOf<R>* at) { plan.kind->transform_in(plan, data + k * distance, direction, at); });
 }
 
-// Strips `first` to `end` of the axis through `buffer`, and the room of
-// their transforms after it.
+// The columns of a block from `column` on, STRIP of them or the rest of its
+// rows, copied into rows of `buffer` and back, and the room of their
+// transforms after it.
+template <class R>
+void copy_strip(const Axis<R>& axis, ComplexOf<R>* block, std::size_t column, ComplexOf<R>* buffer, int direction) {
+    const std::size_t width = std::min(STRIP, axis.stride - column), distance = column_distance(axis);
+    ComplexOf<R>* const room = buffer + strip_values(axis);
+    for (std::size_t j = 0; j < axis.length; ++j) {
+        const ComplexOf<R>* row = block + j * axis.stride + column;
+        for (std::size_t c = 0; c < width; ++c) buffer[c * distance + j] = row[c];
+    }
+    if (room_of(*axis.plan) == 0) {
+        run_many(*axis.plan, buffer, width, distance, direction, 1);
+    } else {
+        for (std::size_t c = 0; c < width; ++c) axis.plan->kind->transform_in(*axis.plan, buffer + c * distance, direction, room);
+    }
+    for (std::size_t j = 0; j < axis.length; ++j) {
+        ComplexOf<R>* row = block + j * axis.stride + column;
+        for (std::size_t c = 0; c < width; ++c) row[c] = buffer[c * distance + j];
+    }
+}
+
+// Strips `first` to `end` of the axis through `buffer`: in the lanes where
+// they run there, the narrower last strip of a block copied.
 template <class R>
 void run_strips(const Axis<R>& axis, ComplexOf<R>* data, std::size_t first, std::size_t end, ComplexOf<R>* buffer, int direction) {
     const std::size_t strip = strip_of(axis), per_block = (axis.stride + strip - 1) / strip;
+    const bool lanes = in_lanes(axis);
     const R reciprocal = direction == FFT_INVERSE ? R(1) / static_cast<R>(axis.length) : R(0);
-    ComplexOf<R>* const room = buffer + strip_values(axis);
     for (std::size_t s = first; s < end; ++s) {
         ComplexOf<R>* const block = data + s / per_block * axis.length * axis.stride;
         const std::size_t column = s % per_block * strip;
-        const std::size_t width = std::min(strip, axis.stride - column), distance = column_distance(axis);
-        if (in_lanes(axis) && width == strip) {
+        if (lanes && column + strip <= axis.stride) {
             axis.plan->columns(*axis.plan, block + column, axis.stride, buffer, static_cast<R>(direction), reciprocal);
-            continue;
-        }
-        for (std::size_t j = 0; j < axis.length; ++j) {
-            const ComplexOf<R>* row = block + j * axis.stride + column;
-            for (std::size_t c = 0; c < width; ++c) buffer[c * distance + j] = row[c];
-        }
-        if (room_of(*axis.plan) == 0) {
-            run_many(*axis.plan, buffer, width, distance, direction, 1);
         } else {
-            for (std::size_t c = 0; c < width; ++c) axis.plan->kind->transform_in(*axis.plan, buffer + c * distance, direction, room);
-        }
-        for (std::size_t j = 0; j < axis.length; ++j) {
-            ComplexOf<R>* row = block + j * axis.stride + column;
-            for (std::size_t c = 0; c < width; ++c) row[c] = buffer[c * distance + j];
+            copy_strip(axis, block, column, buffer, direction);
         }
     }
 }

@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, EveryShape,
                                          Dims{101, 6}, Dims{10, 1009}, Dims{37, 74}, Dims{5, 1, 9},
                                          // Columns of 5 and 7 stages, whose passes take unequal shares,
                                          // as many as whole vectors of the lanes hold, and one more.
-                                         Dims{32, 16}, Dims{128, 24}, Dims{8, 128, 9}),
+                                         Dims{32, 16}, Dims{128, 24}, Dims{8, 128, 9},
+                                         // Rows 64 KiB apart, which are copied beside a middle axis in the lanes.
+                                         Dims{4, 64, 64}),
                          [](const auto& info) { return name_of(info.param); });
 
 // Every length from 1 to 1024 as the rows of a grid (3 x N) and as its
