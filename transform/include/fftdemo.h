@@ -201,8 +201,9 @@ FFTDEMO_EXPORT int fftdemo_real_inverse_many(const fftdemo_plan* plan, const fft
  * 2^30, FFTDEMO_ERROR_MEMORY where the memory cannot be had; *plan is null on
  * every failure. A plan's memory is that of its 1-D plans, one for each axis.
  *
- * A grid's transform copies a strip of 16 columns at a time into a buffer,
- * for each part of the work a thread takes: 16 times the longest column of
+ * A grid's transform takes a strip of up to 16 columns at a time through a
+ * buffer, a copy of them or the scratch of their passes where they lie, for
+ * each part of the work a thread takes: up to 16 times the longest column of
  * values, and the room that the 1-D transforms of its lengths need (above),
  * on the stack up to 2 KiB and of the heap above, in one block had before
  * the data is touched; the real inverse out of place works on a copy of
