@@ -33,9 +33,9 @@
 
 #include <cstddef>
 #include <cstring>
-#include <utility>
 
 #include "transform/ground.h"
+#include "transform/kernels/shuffles.h"
 
 namespace {
 
@@ -58,31 +58,15 @@ struct SplitLoops {
         Reals re, im;
     };
 
-    template <class Index>
-    [[gnu::always_inline]] static Reals shuffle(const Reals& a, const Reals& b, Index) {
-        return [&]<std::size_t... K>(std::index_sequence<K...>) {
-            return __builtin_shufflevector(a, b, Index::template at<static_cast<unsigned>(K)>...);
-        }(std::make_index_sequence<W>{});
-    }
     // Lane k of the result: lane 2k (EVEN) or 2k + 1 (ODD) of a and b
     // together; REVERSED, lane W - 1 - k of a.
-    struct Even {
-        template <unsigned K> static constexpr unsigned at = 2 * K;
-    };
-    struct Odd {
-        template <unsigned K> static constexpr unsigned at = 2 * K + 1;
-    };
-    struct Reversed {
-        template <unsigned K> static constexpr unsigned at = W - 1 - K;
-    };
+    static constexpr auto EVEN = [](unsigned k) { return 2 * k; };
+    static constexpr auto ODD = [](unsigned k) { return 2 * k + 1; };
+    static constexpr auto REVERSED = [](unsigned k) { return W - 1 - k; };
     // Lane k of the result: value k / 2 of a and b, its real part where k is
     // even (LOW: of the first W / 2 values, HIGH: of the others).
-    struct Low {
-        template <unsigned K> static constexpr unsigned at = K % 2 == 0 ? K / 2 : W + K / 2;
-    };
-    struct High {
-        template <unsigned K> static constexpr unsigned at = K % 2 == 0 ? W / 2 + K / 2 : W + W / 2 + K / 2;
-    };
+    static constexpr auto LOW = [](unsigned k) { return k % 2 == 0 ? k / 2 : W + k / 2; };
+    static constexpr auto HIGH = [](unsigned k) { return k % 2 == 0 ? W / 2 + k / 2 : W + W / 2 + k / 2; };
 
     [[gnu::always_inline]] static Reals load_reals(const R* p) {
         Reals r;
@@ -94,18 +78,18 @@ struct SplitLoops {
     // Values p[0] to p[W - 1]; and p[0], p[-1], ... p[1 - W], in that order.
     [[gnu::always_inline]] static Split load(const Value* p) {
         const Reals low = load_reals(&p[0].re), high = load_reals(&p[W / 2].re);
-        return {shuffle(low, high, Even{}), shuffle(low, high, Odd{})};
+        return {shuffle(low, high, EVEN), shuffle(low, high, ODD)};
     }
     [[gnu::always_inline]] static Split load_down(const Value* p) {
         const Split up = load(p + 1 - W);
-        return {shuffle(up.re, up.re, Reversed{}), shuffle(up.im, up.im, Reversed{})};
+        return {shuffle(up.re, up.re, REVERSED), shuffle(up.im, up.im, REVERSED)};
     }
     [[gnu::always_inline]] static void store(Value* p, const Split& v) {
-        store_reals(&p[0].re, shuffle(v.re, v.im, Low{}));
-        store_reals(&p[W / 2].re, shuffle(v.re, v.im, High{}));
+        store_reals(&p[0].re, shuffle(v.re, v.im, LOW));
+        store_reals(&p[W / 2].re, shuffle(v.re, v.im, HIGH));
     }
     [[gnu::always_inline]] static void store_down(Value* p, const Split& v) {
-        store(p + 1 - W, {shuffle(v.re, v.re, Reversed{}), shuffle(v.im, v.im, Reversed{})});
+        store(p + 1 - W, {shuffle(v.re, v.re, REVERSED), shuffle(v.im, v.im, REVERSED)});
     }
 
     [[gnu::always_inline]] static Split forward_values(const Split& a, const Split& b, const Split& w) {

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "transform/ground.h"
+#include "transform/kernels/shuffles.h"
 #include "transform/kernels/unrolled.h"
 #include "transform/kernels/vector_lanes.h"
 
@@ -46,14 +47,6 @@ private:
     };
     template <unsigned N>
     using Values = typename VectorOf<N>::type;
-
-    // Lane k of the result: lane index(k) of a below N, of b from N on.
-    template <unsigned N, class Index>
-    [[gnu::always_inline]] static Values<N> shuffle(const Values<N>& a, const Values<N>& b, Index) {
-        return [&]<std::size_t... K>(std::index_sequence<K...>) {
-            return __builtin_shufflevector(a, b, std::integral_constant<unsigned, Index{}(static_cast<unsigned>(K))>::value...);
-        }(std::make_index_sequence<N>{});
-    }
 
 public:
     // The N values of the transforms at data + t * distance: x[i] holds
@@ -119,29 +112,6 @@ public:
     }
 
 private:
-    // Of rows a and b, the first S lanes of each block of 2S lanes of a and
-    // the first of b (LOWER), and the second of each (UPPER).
-    template <unsigned S>
-    static constexpr auto LOWER = [](unsigned k) { return k & S ? W + k - S : k; };
-    template <unsigned S>
-    static constexpr auto UPPER = [](unsigned k) { return k & S ? W + k : k + S; };
-
-    // Rows to columns in each block of M lanes, M rows: step S swaps the
-    // S x S blocks off the diagonal of each block of 2S x 2S.
-    template <unsigned M>
-    [[gnu::always_inline]] static void transpose(Reals (&rows)[M]) {
-        unrolled<std::bit_width(M) - 1>([&](auto step) {
-            constexpr unsigned S = M >> (step + 1);
-            unrolled<M / 2>([&](auto pair) {
-                constexpr unsigned i = pair / S * 2 * S + pair % S;
-                const Reals lower = shuffle<W>(rows[i], rows[i + S], LOWER<S>);
-                const Reals upper = shuffle<W>(rows[i], rows[i + S], UPPER<S>);
-                rows[i] = lower;
-                rows[i + S] = upper;
-            });
-        });
-    }
-
     // COUNT pieces of LEN reals side by side, piece g from piece(g).
     template <unsigned COUNT, unsigned LEN, class Piece>
     [[gnu::always_inline]] static Values<COUNT * LEN> joined(const Piece& piece, unsigned first = 0) {

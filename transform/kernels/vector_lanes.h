@@ -18,13 +18,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 #include "transform/bits.h"
 #include "transform/ground.h"
 #include "transform/kernels/lanes.h"
 #include "transform/kernels/last_pass.h"
+#include "transform/kernels/shuffles.h"
 
 namespace {
 
@@ -151,15 +151,6 @@ private:
     }
     [[gnu::always_inline]] static void store_reals(R* p, const Reals& r) { std::memcpy(p, &r, sizeof r); }
 
-    // Shuffles of two vectors a and b: index(k) picks, for lane k of the
-    // result, lane index(k) of a where it is below W, and lane index(k) - W
-    // of b otherwise.
-    template <class Index>
-    [[gnu::always_inline]] static Reals shuffle(const Reals& a, const Reals& b, Index) {
-        return [&]<std::size_t... K>(std::index_sequence<K...>) {
-            return __builtin_shufflevector(a, b, std::integral_constant<unsigned, Index{}(static_cast<unsigned>(K))>::value...);
-        }(std::make_index_sequence<W>{});
-    }
     static constexpr auto EVEN = [](unsigned k) { return 2 * k; };
     static constexpr auto ODD = [](unsigned k) { return 2 * k + 1; };
     // Lanes FROM to FROM + W/2 - 1 of the real and the imaginary parts,
@@ -172,30 +163,6 @@ private:
     static constexpr auto REVERSED_PAIRS = [](unsigned d) {
         return transform_bits::reverse_bits(FROM + d / 2, LAST_STAGES) + (d % 2) * W;
     };
-    // One step of the transpose, on blocks of S lanes: rows i and i + S
-    // exchange their lanes of bit S.
-    template <unsigned S>
-    static constexpr auto LOWER = [](unsigned k) { return (k & S) == 0 ? k : W + k - S; };
-    template <unsigned S>
-    static constexpr auto UPPER = [](unsigned k) { return (k & S) == 0 ? k + S : W + k; };
-
-    // rows[l] lane h becomes rows[h] lane l.
-    [[gnu::always_inline]] static void transpose(Reals (&rows)[W]) {
-        [&]<unsigned... B>(std::integer_sequence<unsigned, B...>) {
-            (transpose_step<(1u << B)>(rows), ...);
-        }(std::make_integer_sequence<unsigned, LAST_STAGES>{});
-    }
-    template <unsigned S>
-    [[gnu::always_inline]] static void transpose_step(Reals (&rows)[W]) {
-        for (unsigned i = 0; i < W; ++i) {
-            if ((i & S) != 0) continue;
-            const Reals lower = shuffle(rows[i], rows[i + S], LOWER<S>);
-            const Reals upper = shuffle(rows[i], rows[i + S], UPPER<S>);
-            rows[i] = lower;
-            rows[i + S] = upper;
-        }
-    }
-
     // Stage T of the last stages, on the rows: sub-group i of W / 2^T rows
     // pairs row 2i * half + j with (2i + 1) * half + j.
     template <unsigned T>
