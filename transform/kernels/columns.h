@@ -45,10 +45,10 @@ enum class Side { Grid, Scratch, Reversed };
 // values j, j + STEP, ..., 2^STAGES of them, meet only one another in these
 // stages, whose group g of local stage t is group (block << t) + g of the
 // transform, with its twiddle.
-template <Lanes L, unsigned LOG2, unsigned FIRST, unsigned STAGES, Side FROM, Side TO, bool SCALED>
+template <Lanes L, unsigned LOG2, unsigned FIRST, unsigned STAGES, Side FROM, Side TO>
 [[gnu::always_inline]] inline void column_pass(const ValueOf<L>* from, ValueOf<L>* to, std::size_t stride,
                                                const PlanOf<L>& plan, const typename L::Factor& factor,
-                                               const typename L::Factor& reciprocal) {
+                                               const typename L::Factor& reciprocal, bool scaled) {
     constexpr unsigned COUNT = 1u << STAGES;
     constexpr std::size_t SPAN = std::size_t{1} << (LOG2 - FIRST), STEP = SPAN >> STAGES;
     for (std::size_t block = 0; block < (std::size_t{1} << FIRST); ++block) {
@@ -81,10 +81,9 @@ template <Lanes L, unsigned LOG2, unsigned FIRST, unsigned STAGES, Side FROM, Si
                 const std::size_t p = first + i * STEP;
                 if constexpr (TO == Side::Scratch) {
                     L::store(to + p * L::WIDTH, x[i]);
-                } else if constexpr (SCALED) {
-                    L::store_last(to + transform_bits::reverse_bits(p, LOG2) * stride, L::times(x[i], reciprocal));
                 } else {
-                    L::store_last(to + transform_bits::reverse_bits(p, LOG2) * stride, x[i]);
+                    L::store_last(to + transform_bits::reverse_bits(p, LOG2) * stride,
+                                  scaled ? L::times(x[i], reciprocal) : x[i]);
                 }
             });
         }
@@ -104,19 +103,6 @@ constexpr unsigned stages_before(unsigned pass) {
     return stages;
 }
 
-template <Lanes L, unsigned LOG2, bool SCALED>
-void columns_in_passes(const PlanOf<L>& plan, ValueOf<L>* data, std::size_t stride, ValueOf<L>* scratch,
-                       RealOf<L> sine_factor, RealOf<L> reciprocal) {
-    const auto factor = L::factor(sine_factor), scale = L::factor(reciprocal);
-    constexpr unsigned PASSES = COLUMN_PASSES<LOG2>;
-    unrolled<PASSES>([&](auto pass) {
-        constexpr Side FROM = pass == 0 ? Side::Grid : Side::Scratch;
-        constexpr Side TO = pass + 1 == PASSES ? Side::Reversed : Side::Scratch;
-        column_pass<L, LOG2, stages_before<LOG2>(pass), stages_of_pass<LOG2>(pass), FROM, TO, SCALED>(
-            pass == 0 ? data : scratch, TO == Side::Reversed ? data : scratch, stride, plan, factor, scale);
-    });
-}
-
 // The transforms of the WIDTH columns of 2^LOG2 values at data + c, value i
 // of column c at data + i * stride + c, in place, the sine of every twiddle
 // times sine_factor, and every value times `reciprocal` where it is not 0;
@@ -125,11 +111,15 @@ void columns_in_passes(const PlanOf<L>& plan, ValueOf<L>* data, std::size_t stri
 template <Lanes L, unsigned LOG2>
 void columns(const PlanOf<L>& plan, ValueOf<L>* data, std::size_t stride, ValueOf<L>* scratch, RealOf<L> sine_factor,
              RealOf<L> reciprocal) {
-    if (reciprocal != 0) {
-        columns_in_passes<L, LOG2, true>(plan, data, stride, scratch, sine_factor, reciprocal);
-    } else {
-        columns_in_passes<L, LOG2, false>(plan, data, stride, scratch, sine_factor, reciprocal);
-    }
+    const auto factor = L::factor(sine_factor), scale = L::factor(reciprocal);
+    const bool scaled = reciprocal != 0;
+    constexpr unsigned PASSES = COLUMN_PASSES<LOG2>;
+    unrolled<PASSES>([&](auto pass) {
+        constexpr Side FROM = pass == 0 ? Side::Grid : Side::Scratch;
+        constexpr Side TO = pass + 1 == PASSES ? Side::Reversed : Side::Scratch;
+        column_pass<L, LOG2, stages_before<LOG2>(pass), stages_of_pass<LOG2>(pass), FROM, TO>(
+            pass == 0 ? data : scratch, TO == Side::Reversed ? data : scratch, stride, plan, factor, scale, scaled);
+    });
 }
 
 }  // namespace
