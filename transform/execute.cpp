@@ -26,10 +26,6 @@ void scale(const Plan<R>& plan, ComplexOf<R>* data, std::size_t begin, std::size
     plan.routines().scale(data + begin, end - begin, reciprocal);
 }
 
-// 1/N, exact: the plans of this layer are of powers of two.
-template <class R>
-R reciprocal_of(const Plan<R>& plan) { return R(1) / static_cast<R>(plan.size); }
-
 // Transforms of a batch on the caller's thread.
 template <class R>
 void run_batch(const Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::size_t distance, int direction) {

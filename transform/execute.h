@@ -19,6 +19,12 @@
 
 namespace transform_execute {
 
+// 1/N, by which an inverse is divided: exact for a plan of a power of two.
+template <class R>
+R reciprocal_of(const transform_plan::Plan<R>& plan) {
+    return R(1) / static_cast<R>(plan.size);
+}
+
 // One transform of the plan at data, on the caller's thread: the kernel's
 // unscaled transform with the sine of every twiddle multiplied by
 // `direction`, then, for FFT_INVERSE, the division by N. Uses no heap.

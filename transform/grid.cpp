@@ -226,7 +226,7 @@ template <class R>
 void run_strips(const Axis<R>& axis, ComplexOf<R>* data, std::size_t first, std::size_t end, ComplexOf<R>* buffer, int direction) {
     const std::size_t strip = strip_of(axis), per_block = (axis.stride + strip - 1) / strip;
     const bool lanes = in_lanes(axis);
-    const R reciprocal = direction == FFT_INVERSE ? R(1) / static_cast<R>(axis.length) : R(0);
+    const R reciprocal = direction == FFT_INVERSE ? reciprocal_of(*axis.plan) : R(0);
     for (std::size_t s = first; s < end; ++s) {
         ComplexOf<R>* const block = data + s / per_block * axis.length * axis.stride;
         const std::size_t column = s % per_block * strip;
