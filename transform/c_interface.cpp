@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "fftdemo.h"
+#include "fftdemo_delegate.h"
 #include "transform/fft.h"
 #include "transform/kinds/create.h"
 #include "transform/kind.h"
@@ -116,30 +117,64 @@ int status_of(bool done) { return done ? FFTDEMO_OK : FFTDEMO_ERROR_MEMORY; }
     FFTDEMO_STRING(major) "." FFTDEMO_STRING(minor) "." FFTDEMO_STRING(patch)
 
 // The calls of each precision, on the engine's values; a plan of the other
-// precision is of the wrong kind.
+// precision is of the wrong kind. A delegated plan's entry gets the status
+// of the checks, whatever it is (fftdemo_delegate.h).
+template <class R>
+int transform_checks(const Plan<R>& plan, const ComplexOf<R>* data, std::size_t count, std::size_t distance,
+                     int direction) {
+    if (data == nullptr || (direction != FFTDEMO_FORWARD && direction != FFTDEMO_INVERSE)) {
+        return FFTDEMO_ERROR_ARGUMENT;
+    }
+    if (count == 0) return FFTDEMO_OK;
+    if (distance < plan.size || !addressable<R>(data, count, distance, plan.size)) return FFTDEMO_ERROR_ARGUMENT;
+    return FFTDEMO_OK;
+}
+
 template <class R>
 int transform_many(const fftdemo_plan* handle, ComplexOf<R>* data, std::size_t count, std::size_t distance,
                    int direction, unsigned threads) {
     const Plan<R>* plan = plan_of<R>(handle);
-    if (plan == nullptr || data == nullptr || (direction != FFTDEMO_FORWARD && direction != FFTDEMO_INVERSE) ||
-        plan->kind->transform == nullptr) {
-        return FFTDEMO_ERROR_ARGUMENT;
+    if (plan == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    const int status = transform_checks(*plan, data, count, distance, direction);
+    if constexpr (std::is_same_v<R, double>) {
+        if (plan->delegate != nullptr) {
+            const auto entry = plan->delegate->transform;
+            return entry == nullptr ? FFTDEMO_ERROR_ARGUMENT
+                                    : entry(plan->state, status, reinterpret_cast<fftdemo_complex*>(data), count,
+                                            distance, direction, threads);
+        }
     }
+    if (plan->kind->transform == nullptr || status != FFTDEMO_OK) return FFTDEMO_ERROR_ARGUMENT;
     if (count == 0) return FFTDEMO_OK;
-    if (distance < plan->size || !addressable<R>(data, count, distance, plan->size)) return FFTDEMO_ERROR_ARGUMENT;
     return status_of(plan->kind->transform(*plan, data, count, distance, direction, threads));
+}
+
+// Whether a real batch's sides pass the checks: none to check for no array.
+int real_checks(const void* in, std::size_t in_distance, std::size_t in_size, std::size_t in_value, const void* out,
+                std::size_t out_distance, std::size_t out_size, std::size_t out_value, std::size_t count) {
+    if (count == 0) return in == nullptr || out == nullptr ? FFTDEMO_ERROR_ARGUMENT : FFTDEMO_OK;
+    return real_sides_sound(in, in_distance, in_size, in_value, out, out_distance, out_size, out_value, count)
+               ? FFTDEMO_OK
+               : FFTDEMO_ERROR_ARGUMENT;
 }
 
 template <class R>
 int real_forward_many(const fftdemo_plan* handle, const R* in, std::size_t in_distance, ComplexOf<R>* out,
                       std::size_t out_distance, std::size_t count, unsigned threads) {
     const Plan<R>* plan = plan_of<R>(handle);
-    if (plan == nullptr || plan->kind->real_forward == nullptr) return FFTDEMO_ERROR_ARGUMENT;
-    if (count == 0) return in == nullptr || out == nullptr ? FFTDEMO_ERROR_ARGUMENT : FFTDEMO_OK;
-    if (!real_sides_sound(in, in_distance, plan->size, sizeof(R), out, out_distance, plan->kind->complex_size(*plan),
-                          sizeof(ComplexOf<R>), count)) {
-        return FFTDEMO_ERROR_ARGUMENT;
+    if (plan == nullptr || plan->kind->complex_size == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    const int status = real_checks(in, in_distance, plan->size, sizeof(R), out, out_distance,
+                                   plan->kind->complex_size(*plan), sizeof(ComplexOf<R>), count);
+    if constexpr (std::is_same_v<R, double>) {
+        if (plan->delegate != nullptr) {
+            const auto entry = plan->delegate->real_forward;
+            return entry == nullptr ? FFTDEMO_ERROR_ARGUMENT
+                                    : entry(plan->state, status, in, in_distance,
+                                            reinterpret_cast<fftdemo_complex*>(out), out_distance, count, threads);
+        }
     }
+    if (plan->kind->real_forward == nullptr || status != FFTDEMO_OK) return FFTDEMO_ERROR_ARGUMENT;
+    if (count == 0) return FFTDEMO_OK;
     return status_of(plan->kind->real_forward(*plan, in, in_distance, out, out_distance, count, threads));
 }
 
@@ -147,12 +182,19 @@ template <class R>
 int real_inverse_many(const fftdemo_plan* handle, const ComplexOf<R>* in, std::size_t in_distance, R* out,
                       std::size_t out_distance, std::size_t count, unsigned threads) {
     const Plan<R>* plan = plan_of<R>(handle);
-    if (plan == nullptr || plan->kind->real_inverse == nullptr) return FFTDEMO_ERROR_ARGUMENT;
-    if (count == 0) return in == nullptr || out == nullptr ? FFTDEMO_ERROR_ARGUMENT : FFTDEMO_OK;
-    if (!real_sides_sound(in, in_distance, plan->kind->complex_size(*plan), sizeof(ComplexOf<R>), out, out_distance,
-                          plan->size, sizeof(R), count)) {
-        return FFTDEMO_ERROR_ARGUMENT;
+    if (plan == nullptr || plan->kind->complex_size == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    const int status = real_checks(in, in_distance, plan->kind->complex_size(*plan), sizeof(ComplexOf<R>), out,
+                                   out_distance, plan->size, sizeof(R), count);
+    if constexpr (std::is_same_v<R, double>) {
+        if (plan->delegate != nullptr) {
+            const auto entry = plan->delegate->real_inverse;
+            return entry == nullptr ? FFTDEMO_ERROR_ARGUMENT
+                                    : entry(plan->state, status, reinterpret_cast<const fftdemo_complex*>(in),
+                                            in_distance, out, out_distance, count, threads);
+        }
     }
+    if (plan->kind->real_inverse == nullptr || status != FFTDEMO_OK) return FFTDEMO_ERROR_ARGUMENT;
+    if (count == 0) return FFTDEMO_OK;
     return status_of(plan->kind->real_inverse(*plan, in, in_distance, out, out_distance, count, threads));
 }
 
@@ -160,14 +202,14 @@ int real_inverse_many(const fftdemo_plan* handle, const ComplexOf<R>* in, std::s
 template <class R>
 int real_forward(const fftdemo_plan* handle, const R* in, ComplexOf<R>* out) {
     const Plan<R>* plan = plan_of<R>(handle);
-    if (plan == nullptr || plan->kind->real_forward == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    if (plan == nullptr || plan->kind->complex_size == nullptr) return FFTDEMO_ERROR_ARGUMENT;
     return real_forward_many(handle, in, plan->size, out, plan->kind->complex_size(*plan), 1, 1);
 }
 
 template <class R>
 int real_inverse(const fftdemo_plan* handle, const ComplexOf<R>* in, R* out) {
     const Plan<R>* plan = plan_of<R>(handle);
-    if (plan == nullptr || plan->kind->real_inverse == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    if (plan == nullptr || plan->kind->complex_size == nullptr) return FFTDEMO_ERROR_ARGUMENT;
     return real_inverse_many(handle, in, plan->kind->complex_size(*plan), out, plan->size, 1, 1);
 }
 

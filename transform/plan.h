@@ -32,6 +32,9 @@ template <class R>
 struct Kind;
 }
 
+// The entries of a plan of another library's (fftdemo_delegate.h).
+struct fftdemo_delegate;
+
 // What every plan begins with.
 enum class Precision : unsigned char { Double, Single };
 struct fftdemo_plan {
@@ -152,6 +155,11 @@ struct Plan : fftdemo_plan {
     unsigned rank;
     std::size_t dims[3];
     const Plan* axes[3];
+
+    // A plan whose calls go to another library's code (kinds/delegate.cpp):
+    // its entries, copied into the plan's block, and their state.
+    const fftdemo_delegate* delegate;
+    void* state;
 
     // The kernel's code of this precision.
     const transform_kernels::Routines<R>& routines() const;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "fftdemo_delegate.h"
 #include "transform/factors.h"
 #include "transform/kind.h"
 
@@ -48,6 +49,7 @@ void destroy(Plan<R>* plan) {
     destroy(const_cast<Plan<R>*>(plan->first_plan));
     destroy(const_cast<Plan<R>*>(plan->padded));
     for (const Plan<R>* axis : plan->axes) destroy(const_cast<Plan<R>*>(axis));
+    if (plan->delegate != nullptr && plan->delegate->release != nullptr) plan->delegate->release(plan->state);
     std::free(plan->memory);
 }
 
