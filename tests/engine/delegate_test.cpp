@@ -81,8 +81,18 @@ TEST(Delegate, EveryCallReachesTheEntryWithTheStatusOfItsChecks) {
     EXPECT_EQ(fftdemo_real_inverse(plan, data.data(), reals.data()), FFTDEMO_ERROR_ARGUMENT);
     EXPECT_EQ(fftdemo_transform_f32(plan, nullptr, FFTDEMO_FORWARD), FFTDEMO_ERROR_ARGUMENT);
     EXPECT_EQ(seen.calls, calls);
+    void* state = nullptr;
+    ASSERT_NE(fftdemo_plan_delegate(plan, &state), nullptr);
+    EXPECT_EQ(fftdemo_plan_delegate(plan, nullptr)->transform, transform);
+    EXPECT_EQ(state, &seen);
     fftdemo_plan_destroy(plan);
     EXPECT_EQ(seen.released, 1);
+    // Another plan has none.
+    fftdemo_plan* other = nullptr;
+    ASSERT_EQ(fftdemo_plan_create(&other, 8), FFTDEMO_OK);
+    EXPECT_EQ(fftdemo_plan_delegate(other, &state), nullptr);
+    EXPECT_EQ(fftdemo_plan_delegate(nullptr, &state), nullptr);
+    fftdemo_plan_destroy(other);
 }
 
 TEST(Delegate, ARealPlanChecksBothSidesAgainstItsSizes) {

@@ -45,6 +45,10 @@ typedef struct fftdemo_delegate {
  * when the plan's few bytes cannot be allocated. */
 FFTDEMO_EXPORT int fftdemo_plan_create_delegate(fftdemo_plan** plan, const fftdemo_delegate* delegate, void* state);
 
+/* The entries of a plan of fftdemo_plan_create_delegate, and its state in
+ * *state where `state` is not null; null for a null plan or any other. */
+FFTDEMO_EXPORT const fftdemo_delegate* fftdemo_plan_delegate(const fftdemo_plan* plan, void** state);
+
 #ifdef __cplusplus
 }
 #endif

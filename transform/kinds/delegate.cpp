@@ -36,3 +36,10 @@ int fftdemo_plan_create_delegate(fftdemo_plan** plan, const fftdemo_delegate* de
     *plan = made;
     return FFTDEMO_OK;
 }
+
+const fftdemo_delegate* fftdemo_plan_delegate(const fftdemo_plan* plan, void** state) {
+    if (plan == nullptr || plan->precision != Precision::Double) return nullptr;
+    const auto& made = *static_cast<const transform_plan::Plan<double>*>(plan);
+    if (made.delegate != nullptr && state != nullptr) *state = made.state;
+    return made.delegate;
+}
