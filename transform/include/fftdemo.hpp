@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // fftdemo's transform engine for C++ (C++14 or later, spans from C++20): the
 // C interface of fftdemo.h with std::complex<double> and std::complex<float>,
-// plans that free themselves, and errors as exceptions. Header-only; it adds
+// plans that free themselves, and errors as exceptions; and, where
+// fftdemo_mpi.h is included before it, the grids over MPI. Header-only; it adds
 // no arithmetic, so every result is the C interface's, bit for bit.
 //
 //   auto plan = fftdemo::plan::complex(1024);
@@ -176,6 +177,35 @@ public:
         return make_grid(dims.begin(), dims.size(), true);
     }
 
+#ifdef FFTDEMO_MPI_H
+    // Grids over MPI (fftdemo_mpi.h, included before this header), of
+    // double precision: made, and every transform with them called, by
+    // every process of `comm` at once. complex_size() is the process's
+    // local values (its part and the exchange's room), and size() of a
+    // real grid its reals out of place; local_slab() says which planes of
+    // the first axis are the process's.
+    static basic_plan complex_grid(std::initializer_list<std::size_t> dims, MPI_Comm comm) {
+        return make_distributed(dims.begin(), dims.size(), comm, false);
+    }
+    static basic_plan real_grid(std::initializer_list<std::size_t> dims, MPI_Comm comm) {
+        return make_distributed(dims.begin(), dims.size(), comm, true);
+    }
+    static basic_plan complex_grid(const std::size_t* dims, std::size_t rank, MPI_Comm comm) {
+        return make_distributed(dims, rank, comm, false);
+    }
+    static basic_plan real_grid(const std::size_t* dims, std::size_t rank, MPI_Comm comm) {
+        return make_distributed(dims, rank, comm, true);
+    }
+    struct slab {
+        std::size_t first, count, values;
+    };
+    slab local_slab() const {
+        slab part{0, 0, 0};
+        detail::check(fftdemo_mpi_local_size(handle_, &part.first, &part.count, &part.values));
+        return part;
+    }
+#endif
+
     basic_plan(basic_plan&& other) noexcept
         : handle_(std::exchange(other.handle_, nullptr)), complex_values_(std::exchange(other.complex_values_, 0)) {}
     basic_plan& operator=(basic_plan&& other) noexcept {
@@ -206,7 +236,8 @@ public:
     }
     void transform_many(value* data, std::size_t size, std::size_t count, std::size_t distance,
                         direction d, unsigned threads = 1) const {
-        detail::check_room(size, count, distance, complex_values_, "complex");
+        together([&] { detail::check_room(size, count, distance, complex_values_, "complex"); },
+                 [&] { calls::transform_many(handle_, nullptr, count, distance, static_cast<int>(d), threads); });
         detail::check(calls::transform_many(handle_, detail::c(data), count, distance, static_cast<int>(d),
                                              threads));
     }
@@ -223,14 +254,18 @@ public:
     void real_forward_many(const Real* in, std::size_t in_size, std::size_t in_distance, value* out,
                            std::size_t out_size, std::size_t out_distance, std::size_t count,
                            unsigned threads = 1) const {
-        check_real_room(in_size, in_distance, out_size, out_distance, count, in == static_cast<void*>(out));
+        const bool in_place = in == static_cast<void*>(out);
+        together([&] { check_real_room(in_size, in_distance, out_size, out_distance, count, in_place); },
+                 [&] { calls::real_forward_many(handle_, nullptr, in_distance, nullptr, out_distance, count, threads); });
         detail::check(calls::real_forward_many(handle_, in, in_distance, detail::c(out), out_distance, count,
                                                 threads));
     }
     void real_inverse_many(const value* in, std::size_t in_size, std::size_t in_distance, Real* out,
                            std::size_t out_size, std::size_t out_distance, std::size_t count,
                            unsigned threads = 1) const {
-        check_real_room(out_size, out_distance, in_size, in_distance, count, in == static_cast<const void*>(out));
+        const bool in_place = in == static_cast<const void*>(out);
+        together([&] { check_real_room(out_size, out_distance, in_size, in_distance, count, in_place); },
+                 [&] { calls::real_inverse_many(handle_, nullptr, in_distance, nullptr, out_distance, count, threads); });
         detail::check(calls::real_inverse_many(handle_, detail::c(in), in_distance, out, out_distance, count,
                                                 threads));
     }
@@ -272,6 +307,38 @@ private:
         std::size_t values = 1;
         for (std::size_t a = 0; a < rank; ++a) values *= real && a + 1 == rank ? dims[a] / 2 + 1 : dims[a];
         return basic_plan(handle, values);
+    }
+
+#ifdef FFTDEMO_MPI_H
+    static basic_plan make_distributed(const std::size_t* dims, std::size_t rank, MPI_Comm comm, bool real) {
+        static_assert(std::is_same<Real, double>::value, "the grids over MPI are of double precision");
+        fftdemo_plan* handle = nullptr;
+        detail::check(real ? fftdemo_mpi_plan_create_nd_real(&handle, rank, dims, comm)
+                           : fftdemo_mpi_plan_create_nd(&handle, rank, dims, comm));
+        std::size_t first = 0, count = 0, values = 0;
+        fftdemo_mpi_local_size(handle, &first, &count, &values);
+        return basic_plan(handle, values);
+    }
+#endif
+
+    // The room's check, which throws where a buffer is too short. A
+    // distributed plan's call is then made all the same, with no data, so
+    // that every process refuses it together rather than the others
+    // waiting for this one.
+    template <class Check, class Refuse>
+    void together(Check check, Refuse refuse) const {
+#ifdef FFTDEMO_MPI_H
+        try {
+            check();
+        } catch (const error&) {
+            std::size_t first = 0, count = 0, values = 0;
+            if (fftdemo_mpi_local_size(handle_, &first, &count, &values) == FFTDEMO_OK) refuse();
+            throw;
+        }
+#else
+        (void)refuse;
+        check();
+#endif
     }
 
     // The real side's room: size() reals an array, or in place (one
