@@ -2,8 +2,8 @@
 // The exchange between a distributed grid's two layouts (slabs.h): each
 // process's planes to its columns and back, one MPI_Alltoallv each way,
 // the values packed before it and unpacked after it. Every process of the
-// communicator calls them at once. Both take the process's data and a
-// scratch of as many values (Slabs::values), and only move values.
+// communicator calls them at once. Both take the process's data and room
+// of as many values (Slabs::values), and only move values.
 #pragma once
 
 #include <mpi.h>
@@ -22,9 +22,9 @@ struct Exchange {
     const Slabs& slabs;
 };
 
-// The planes at `data` to the columns at `columns`; data is room meanwhile.
-void to_columns(const Exchange& exchange, fftdemo_complex* data, fftdemo_complex* columns);
-// The columns at `columns` to the planes at `data`; columns is room meanwhile.
-void to_planes(const Exchange& exchange, fftdemo_complex* columns, fftdemo_complex* data);
+// The planes at `data` to the columns, at `data` too, and back; `room`
+// holds the blocks meanwhile.
+void to_columns(const Exchange& exchange, fftdemo_complex* data, fftdemo_complex* room);
+void to_planes(const Exchange& exchange, fftdemo_complex* data, fftdemo_complex* room);
 
 }  // namespace fftdemo_mpi

@@ -51,6 +51,15 @@ struct State {
     // real rows', which it runs apart from each other.
     fftdemo_plan* middle = nullptr;
     fftdemo_plan* rows = nullptr;
+    // The room of the exchange, and for a real inverse out of place a copy
+    // of its input, which it never writes: had at the first call that needs
+    // them, and kept, since the pages of memory new to the process cost
+    // more than the exchange (4096 x 4096 on two processes: 64 ms against
+    // 21 to move the planes to the columns).
+    struct Free {
+        void operator()(fftdemo_complex* values) const { std::free(values); }
+    };
+    std::unique_ptr<fftdemo_complex, Free> room, copy;
 
     Exchange exchange() const { return {comm, me, slabs}; }
     // The reals of one plane out of place, and its complex values.
@@ -79,37 +88,23 @@ int agree(MPI_Comm comm, int status, std::initializer_list<long long> same) {
     return static_cast<int>(values[0]);
 }
 
-// The room of one call: a scratch for the exchange, and for a real inverse
-// out of place a copy of its input, which it never writes.
-struct Room {
-    struct Free {
-        void operator()(fftdemo_complex* values) const { std::free(values); }
-    };
-    std::unique_ptr<fftdemo_complex, Free> scratch, copy;
-    Room(const State& s, bool with_copy) {
-        const std::size_t bytes = s.slabs.values(s.me) * sizeof(fftdemo_complex);
-        scratch.reset(static_cast<fftdemo_complex*>(allocate(bytes)));
-        if (with_copy) copy.reset(static_cast<fftdemo_complex*>(allocate(bytes)));
-    }
-    bool had(bool with_copy) const { return scratch != nullptr && (!with_copy || copy != nullptr); }
-};
-
-// Agrees on a call and its room: the agreed status, and the room.
-int begin_call(const State& s, int status, std::size_t count, int direction, bool with_copy,
-               std::unique_ptr<Room>& room) {
+// Agrees on a call, and has its room: the agreed status.
+int begin_call(State& s, int status, std::size_t count, int direction, bool with_copy) {
     status = agree(s.comm, status, {static_cast<long long>(count), direction});
     if (status != FFTDEMO_OK || count == 0) return status;
-    room.reset(new (std::nothrow) Room(s, with_copy));
-    return agree(s.comm, room != nullptr && room->had(with_copy) ? FFTDEMO_OK : FFTDEMO_ERROR_MEMORY, {});
+    const std::size_t bytes = s.slabs.values(s.me) * sizeof(fftdemo_complex);
+    if (s.room == nullptr) s.room.reset(static_cast<fftdemo_complex*>(allocate(bytes)));
+    if (with_copy && s.copy == nullptr) s.copy.reset(static_cast<fftdemo_complex*>(allocate(bytes)));
+    const bool had = s.room != nullptr && (!with_copy || s.copy != nullptr);
+    return agree(s.comm, had ? FFTDEMO_OK : FFTDEMO_ERROR_MEMORY, {});
 }
 
-// The first axis of the planes at data, through the columns.
-int run_first_axis(const State& s, fftdemo_complex* data, fftdemo_complex* scratch, int direction,
-                   unsigned threads) {
-    to_columns(s.exchange(), data, scratch);
+// The first axis of the planes at data, as columns.
+int run_first_axis(const State& s, fftdemo_complex* data, fftdemo_complex* room, int direction, unsigned threads) {
+    to_columns(s.exchange(), data, room);
     const int status =
-        fftdemo_transform_many(s.first, scratch, s.slabs.count1(s.me) * s.slabs.inner, s.slabs.n0, direction, threads);
-    to_planes(s.exchange(), scratch, data);
+        fftdemo_transform_columns(s.first, data, s.slabs.count1(s.me) * s.slabs.inner, direction, threads);
+    to_planes(s.exchange(), data, room);
     return status;
 }
 
@@ -118,25 +113,23 @@ int worse(int a, int b) { return a > b ? a : b; }
 
 int transform(void* state, int status, fftdemo_complex* data, size_t count, size_t distance, int direction,
               unsigned threads) {
-    const State& s = *static_cast<const State*>(state);
-    std::unique_ptr<Room> room;
-    status = begin_call(s, status, count, direction, false, room);
+    State& s = *static_cast<State*>(state);
+    status = begin_call(s, status, count, direction, false);
     if (status != FFTDEMO_OK || count == 0) return status;
     int local = FFTDEMO_OK;
     for (std::size_t k = 0; k < count; ++k) {
         fftdemo_complex* const array = data + k * distance;
         local = worse(local,
                       fftdemo_transform_many(s.planes, array, s.local_planes(), s.plane_values(), direction, threads));
-        local = worse(local, run_first_axis(s, array, room->scratch.get(), direction, threads));
+        local = worse(local, run_first_axis(s, array, s.room.get(), direction, threads));
     }
     return agree(s.comm, local, {});
 }
 
 int real_forward(void* state, int status, const double* in, size_t in_distance, fftdemo_complex* out,
                  size_t out_distance, size_t count, unsigned threads) {
-    const State& s = *static_cast<const State*>(state);
-    std::unique_ptr<Room> room;
-    status = begin_call(s, status, count, FFTDEMO_FORWARD, false, room);
+    State& s = *static_cast<State*>(state);
+    status = begin_call(s, status, count, FFTDEMO_FORWARD, false);
     if (status != FFTDEMO_OK || count == 0) return status;
     int local = FFTDEMO_OK;
     for (std::size_t k = 0; k < count; ++k) {
@@ -147,41 +140,29 @@ int real_forward(void* state, int status, const double* in, size_t in_distance, 
         const std::size_t reals = in_place ? 2 * s.plane_values() : s.plane_reals();
         local = worse(local, fftdemo_real_forward_many(s.planes, from, reals, array, s.plane_values(),
                                                        s.local_planes(), threads));
-        local = worse(local, run_first_axis(s, array, room->scratch.get(), FFTDEMO_FORWARD, threads));
+        local = worse(local, run_first_axis(s, array, s.room.get(), FFTDEMO_FORWARD, threads));
     }
     return agree(s.comm, local, {});
 }
 
-// A real volume's second axis, inverse, on each plane [i1][k] at data: the
-// columns of each plane side by side, [k][i1], in the scratch.
-int run_middle_axis(const State& s, fftdemo_complex* data, fftdemo_complex* scratch, unsigned threads) {
-    const std::size_t n1 = s.slabs.c1, row = s.slabs.inner, planes = s.local_planes();
-    for (std::size_t p = 0; p < planes; ++p) {
-        const fftdemo_complex* const plane = data + p * n1 * row;
-        fftdemo_complex* const columns = scratch + p * n1 * row;
-        for (std::size_t i1 = 0; i1 < n1; ++i1) {
-            for (std::size_t k = 0; k < row; ++k) columns[k * n1 + i1] = plane[i1 * row + k];
-        }
-    }
-    const int status = fftdemo_transform_many(s.middle, scratch, planes * row, n1, FFTDEMO_INVERSE, threads);
-    for (std::size_t p = 0; p < planes; ++p) {
-        fftdemo_complex* const plane = data + p * n1 * row;
-        const fftdemo_complex* const columns = scratch + p * n1 * row;
-        for (std::size_t i1 = 0; i1 < n1; ++i1) {
-            for (std::size_t k = 0; k < row; ++k) plane[i1 * row + k] = columns[k * n1 + i1];
-        }
+// A real volume's second axis, inverse, on each plane [i1][k] at data: its
+// columns.
+int run_middle_axis(const State& s, fftdemo_complex* data, unsigned threads) {
+    int status = FFTDEMO_OK;
+    for (std::size_t p = 0; p < s.local_planes(); ++p) {
+        status = worse(status, fftdemo_transform_columns(s.middle, data + p * s.plane_values(), s.slabs.inner,
+                                                         FFTDEMO_INVERSE, threads));
     }
     return status;
 }
 
 int real_inverse(void* state, int status, const fftdemo_complex* in, size_t in_distance, double* out,
                  size_t out_distance, size_t count, unsigned threads) {
-    const State& s = *static_cast<const State*>(state);
+    State& s = *static_cast<State*>(state);
     const bool in_place = static_cast<const void*>(in) == out;
-    std::unique_ptr<Room> room;
-    status = begin_call(s, status, count, FFTDEMO_INVERSE, !in_place, room);
+    status = begin_call(s, status, count, FFTDEMO_INVERSE, !in_place);
     if (status != FFTDEMO_OK || count == 0) return status;
-    fftdemo_complex* const scratch = room->scratch.get();
+    fftdemo_complex* const scratch = s.room.get();
     const std::size_t row = s.rank == 2 ? s.slabs.c1 : s.slabs.inner;
     const std::size_t rows = s.rank == 2 ? s.local_planes() : s.local_planes() * s.slabs.c1;
     const fftdemo_plan* const row_plan = s.rank == 2 ? s.planes : s.rows;
@@ -190,10 +171,10 @@ int real_inverse(void* state, int status, const fftdemo_complex* in, size_t in_d
         fftdemo_complex* array = const_cast<fftdemo_complex*>(in + k * in_distance);
         double* const to = out + k * out_distance;
         if (!in_place) {
-            std::memcpy(room->copy.get(), array, s.local_planes() * s.plane_values() * sizeof(fftdemo_complex));
-            array = room->copy.get();
+            std::memcpy(s.copy.get(), array, s.local_planes() * s.plane_values() * sizeof(fftdemo_complex));
+            array = s.copy.get();
         }
-        if (s.rank == 3) local = worse(local, run_middle_axis(s, array, scratch, threads));
+        if (s.rank == 3) local = worse(local, run_middle_axis(s, array, threads));
         local = worse(local, run_first_axis(s, array, scratch, FFTDEMO_INVERSE, threads));
         local = worse(local, fftdemo_real_inverse_many(row_plan, array, row, to, in_place ? 2 * row : s.dims[s.rank - 1],
                                                        rows, threads));

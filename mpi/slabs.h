@@ -10,7 +10,7 @@
 // [first0(p), first0(p) + count0(p)), in blocks of ceil(n0 / P), laid out
 // [i0][i1][k]; in the other layout it holds [first1(p), first1(p) +
 // count1(p)) of the second axis, in blocks of ceil(c1 / P), laid out
-// [j1][k][i0], so that each column of the first axis is contiguous.
+// [i0][j1][k]: n0 rows, each column a whole column of the first axis.
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,7 @@
 
 #include "fftdemo.h"
 #include "fftdemo_delegate.h"
+#include "transform/execute.h"
 #include "transform/fft.h"
 #include "transform/kinds/create.h"
 #include "transform/kind.h"
@@ -149,6 +150,22 @@ int transform_many(const fftdemo_plan* handle, ComplexOf<R>* data, std::size_t c
     return status_of(plan->kind->transform(*plan, data, count, distance, direction, threads));
 }
 
+// The columns of N rows of `count` values, with a complex 1-D plan: one
+// whose kind transforms one array in given room.
+template <class R>
+int transform_columns(const fftdemo_plan* handle, ComplexOf<R>* data, std::size_t count, int direction,
+                      unsigned threads) {
+    const Plan<R>* plan = plan_of<R>(handle);
+    if (plan == nullptr || plan->kind->transform_in == nullptr) return FFTDEMO_ERROR_ARGUMENT;
+    if (data == nullptr || (direction != FFTDEMO_FORWARD && direction != FFTDEMO_INVERSE)) {
+        return FFTDEMO_ERROR_ARGUMENT;
+    }
+    if (count == 0) return FFTDEMO_OK;
+    // N rows of `count` values, `count` apart.
+    if (!addressable<R>(data, plan->size, count, count)) return FFTDEMO_ERROR_ARGUMENT;
+    return status_of(transform_execute::run_columns(*plan, data, count, direction, threads));
+}
+
 // Whether a real batch's sides pass the checks: none to check for no array.
 int real_checks(const void* in, std::size_t in_distance, std::size_t in_size, std::size_t in_value, const void* out,
                 std::size_t out_distance, std::size_t out_size, std::size_t out_value, std::size_t count) {
@@ -265,6 +282,16 @@ int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, std:
 
 int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* data, int direction) {
     return fftdemo_transform_many(plan, data, 1, fftdemo_plan_size(plan), direction, 1);
+}
+
+int fftdemo_transform_columns(const fftdemo_plan* plan, fftdemo_complex* data, std::size_t count, int direction,
+                              unsigned threads) {
+    return transform_columns<double>(plan, as_complex(data), count, direction, threads);
+}
+
+int fftdemo_transform_columns_f32(const fftdemo_plan* plan, fftdemo_complex_f32* data, std::size_t count,
+                                  int direction, unsigned threads) {
+    return transform_columns<float>(plan, as_complex(data), count, direction, threads);
 }
 
 int fftdemo_real_forward_many(const fftdemo_plan* plan, const double* in, std::size_t in_distance,

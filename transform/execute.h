@@ -69,6 +69,14 @@ bool run_real_inverse(const transform_plan::Plan<R>& plan, const ComplexOf<R>* i
 // its row of complex values. False, with nothing touched, where the room
 // for the columns (and for the real inverse out of place, a copy of an
 // array) cannot be had.
+// The transforms of the `columns` columns of N rows of that many values at
+// data, with a complex 1-D plan, each with the bits of `run` on its values
+// alone (grid.cpp, the grids' column pass); false, with nothing touched,
+// where the room for its strips cannot be had.
+template <class R>
+bool run_columns(const transform_plan::Plan<R>& plan, ComplexOf<R>* data, std::size_t columns, int direction,
+                 unsigned threads);
+
 template <class R>
 bool run_grid(const transform_plan::Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::size_t distance, int direction,
               unsigned threads);

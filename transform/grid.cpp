@@ -278,6 +278,16 @@ bool run_grid(const Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::s
 }
 
 template <class R>
+bool run_columns(const Plan<R>& plan, ComplexOf<R>* data, std::size_t columns, int direction, unsigned threads) {
+    threads = threads_for(threads);
+    const Axis<R> axis{&plan, 1, plan.size, columns};
+    Room<R> room(plan, 0, &axis, 1, threads);
+    if (!room.had()) return false;
+    run_axis(axis, data, direction, threads, room);
+    return true;
+}
+
+template <class R>
 bool run_real_grid_forward(const Plan<R>& plan, const R* in, std::size_t in_distance, ComplexOf<R>* out,
                            std::size_t out_distance, std::size_t count, unsigned threads) {
     threads = threads_for(threads);
@@ -338,6 +348,7 @@ bool run_real_grid_inverse(const Plan<R>& plan, const ComplexOf<R>* in, std::siz
 
 #define FFTDEMO_GRID(R)                                                                                    \
     template bool run_grid(const Plan<R>&, ComplexOf<R>*, std::size_t, std::size_t, int, unsigned);          \
+    template bool run_columns(const Plan<R>&, ComplexOf<R>*, std::size_t, int, unsigned);                    \
     template bool run_real_grid_forward(const Plan<R>&, const R*, std::size_t, ComplexOf<R>*, std::size_t,    \
                                         std::size_t, unsigned);                                               \
     template bool run_real_grid_inverse(const Plan<R>&, const ComplexOf<R>*, std::size_t, R*, std::size_t,    \

@@ -221,14 +221,16 @@ void check_faults() {
     check(processes == 1 ? status == FFTDEMO_OK
                          : status == FFTDEMO_ERROR_ARGUMENT && data == start,
           "another count on one process: an argument error on every one", dims);
+    // A plan's room for the exchange is had at its first transform, and kept.
+    Part fresh(dims, false);
     data = start;
     if (last) fftdemo_mpi::allocate = no_memory;
-    status = fftdemo_transform(part.plan, data.data(), FFTDEMO_FORWARD);
+    status = fftdemo_transform(fresh.plan, data.data(), FFTDEMO_FORWARD);
     fftdemo_mpi::allocate = std::malloc;
     check(status == FFTDEMO_ERROR_MEMORY && data == start,
           "no memory for the exchange on one process: a memory error on every one", dims);
     // Once memory is there again, the same call works.
-    check(fftdemo_transform(part.plan, data.data(), FFTDEMO_FORWARD) == FFTDEMO_OK, "and then the transform", dims);
+    check(fftdemo_transform(fresh.plan, data.data(), FFTDEMO_FORWARD) == FFTDEMO_OK, "and then the transform", dims);
 
     // The layout of any other plan is none.
     fftdemo_plan* local = nullptr;

@@ -119,6 +119,19 @@ FFTDEMO_EXPORT int fftdemo_transform(const fftdemo_plan* plan, fftdemo_complex* 
 FFTDEMO_EXPORT int fftdemo_transform_many(const fftdemo_plan* plan, fftdemo_complex* data, size_t count,
                                           size_t distance, int direction, unsigned threads);
 
+/* Transforms the `count` columns of N rows of `count` values at `data`,
+ * in place, with the complex 1-D plan of N points: column c is data[c],
+ * data[c + count], ..., data[c + (N - 1) * count], and gets the bits of
+ * fftdemo_transform of its values alone, on up to `threads` threads as
+ * fftdemo_transform_many takes them. A count of 0 does nothing and returns
+ * FFTDEMO_OK. Returns FFTDEMO_ERROR_ARGUMENT, with the data untouched, for
+ * a null plan or data, a plan that is not a complex 1-D one, another
+ * direction, or N * count values that cannot all be addressed; and
+ * FFTDEMO_ERROR_MEMORY where the room to transform the columns in (a few
+ * strips of them) cannot be had. */
+FFTDEMO_EXPORT int fftdemo_transform_columns(const fftdemo_plan* plan, fftdemo_complex* data, size_t count,
+                                             int direction, unsigned threads);
+
 /* Real input: N real values x give the N/2 + 1 complex values X[0] to
  * X[N/2] (N/2 rounded down) of their transform, X[m] = sum_k x[k]
  * e^(-2 pi i k m / N), in the layout of numpy's rfft and FFTW's r2c; X[0],
@@ -238,6 +251,8 @@ FFTDEMO_EXPORT int fftdemo_plan_create_nd_real_f32(fftdemo_plan** plan, size_t r
 FFTDEMO_EXPORT int fftdemo_transform_f32(const fftdemo_plan* plan, fftdemo_complex_f32* data, int direction);
 FFTDEMO_EXPORT int fftdemo_transform_many_f32(const fftdemo_plan* plan, fftdemo_complex_f32* data, size_t count,
                                               size_t distance, int direction, unsigned threads);
+FFTDEMO_EXPORT int fftdemo_transform_columns_f32(const fftdemo_plan* plan, fftdemo_complex_f32* data, size_t count,
+                                                 int direction, unsigned threads);
 FFTDEMO_EXPORT int fftdemo_real_forward_f32(const fftdemo_plan* plan, const float* in, fftdemo_complex_f32* out);
 FFTDEMO_EXPORT int fftdemo_real_inverse_f32(const fftdemo_plan* plan, const fftdemo_complex_f32* in, float* out);
 FFTDEMO_EXPORT int fftdemo_real_forward_many_f32(const fftdemo_plan* plan, const float* in, size_t in_distance,
