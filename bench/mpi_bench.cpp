@@ -54,12 +54,21 @@ struct Engine {
     std::vector<fftdemo_complex> data;
     bool real;
     unsigned threads;
-    Engine(const Grid& g, unsigned threads_) : real(g.real), threads(threads_) {
-        const int status = g.real ? fftdemo_mpi_plan_create_nd_real(&plan, g.dims.size(), g.dims.data(), MPI_COMM_WORLD)
-                                  : fftdemo_mpi_plan_create_nd(&plan, g.dims.size(), g.dims.data(), MPI_COMM_WORLD);
+    // Slabs, or for a volume with `rows` above 0 pencils of rows x P / rows.
+    Engine(const Grid& g, unsigned threads_, int rows) : real(g.real), threads(threads_) {
+        int status = FFTDEMO_OK;
+        if (rows > 0 && g.dims.size() == 3) {
+            status = g.real ? fftdemo_mpi_plan_create_pencils_real(&plan, g.dims.data(), rows, processes / rows,
+                                                                   MPI_COMM_WORLD)
+                            : fftdemo_mpi_plan_create_pencils(&plan, g.dims.data(), rows, processes / rows,
+                                                              MPI_COMM_WORLD);
+        } else {
+            status = g.real ? fftdemo_mpi_plan_create_nd_real(&plan, g.dims.size(), g.dims.data(), MPI_COMM_WORLD)
+                            : fftdemo_mpi_plan_create_nd(&plan, g.dims.size(), g.dims.data(), MPI_COMM_WORLD);
+        }
         if (status != FFTDEMO_OK) MPI_Abort(MPI_COMM_WORLD, 1);
-        std::size_t first = 0, count = 0, values = 0;
-        fftdemo_mpi_local_size(plan, &first, &count, &values);
+        std::size_t first[3] = {}, count[3] = {}, values = 0;
+        fftdemo_mpi_local_pencil(plan, first, count, &values);
         data.resize(values);
         fill(&data[0].re, 2 * values);
     }
@@ -114,9 +123,10 @@ struct Fftw {
 int usage(const char* wrong) {
     if (wrong != nullptr && me == 0) std::fprintf(stderr, "mpi_bench: unknown argument '%s'\n", wrong);
     if (me == 0) {
-        std::printf("usage: mpirun -np P mpi_bench [--rounds R] [--threads T] [--only NAME]\n"
+        std::printf("usage: mpirun -np P mpi_bench [--rounds R] [--threads T] [--only NAME] [--pencils ROWS]\n"
                     "The grids over MPI beside FFTW-MPI's (FFTW_MEASURE, in place), a forward and an inverse a round,\n"
-                    "R rounds of each in turns (default 5); fftdemo on T threads a process (default 1).\n"
+                    "R rounds of each in turns (default 5); fftdemo on T threads a process (default 1), the volume in\n"
+                    "slabs, or with --pencils in pencils of ROWS x P / ROWS processes.\n"
                     "Grids: complex-4096x4096, complex-256x256x256, real-4096x4096.\n");
     }
     return wrong == nullptr ? 0 : 2;
@@ -131,12 +141,20 @@ int main(int argc, char** argv) {
     int rounds = 5;
     unsigned threads = 1;
     std::string only;
+    int rows = 0;
     for (int a = 1; a < argc; ++a) {
         const std::string arg = argv[a];
         if (arg == "--rounds" && a + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++a]));
         } else if (arg == "--threads" && a + 1 < argc) {
             threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++a])));
+        } else if (arg == "--pencils" && a + 1 < argc) {
+            rows = std::atoi(argv[++a]);
+            if (rows < 1 || processes % rows != 0) {
+                if (me == 0) std::fprintf(stderr, "mpi_bench: --pencils takes a divisor of the %d processes\n", processes);
+                MPI_Finalize();
+                return 2;
+            }
         } else if (arg == "--only" && a + 1 < argc) {
             only = argv[++a];
         } else {
@@ -152,12 +170,13 @@ int main(int argc, char** argv) {
     if (me == 0) {
         std::printf("# %d processes, fftdemo's %s kernel on %u thread(s) a process, %s; ms a forward and an inverse\n",
                     processes, fftdemo_kernel(), threads, fftw_version);
+        if (rows > 0) std::printf("# the volume in pencils of %d x %d processes\n", rows, processes / rows);
         std::printf("%-22s %9s %12s %12s %8s\n", "grid", "processes", "fftdemo_ms", "fftw_mpi_ms", "vs_fftw");
     }
     for (const Grid& g : grids) {
         if (!only.empty() && only != g.name) continue;
         if (me == 0) std::fprintf(stderr, "mpi_bench: %s on %d processes\n", g.name, processes);
-        Engine engine(g, threads);
+        Engine engine(g, threads, rows);
         Fftw fftw(g);
         engine.round();
         fftw.round();

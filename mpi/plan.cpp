@@ -23,7 +23,9 @@
 
 #include "fftdemo_delegate.h"
 #include "fftdemo_mpi.h"
+#include "mpi/agree.h"
 #include "mpi/exchange.h"
+#include "mpi/plans.h"
 #include "mpi/room.h"
 #include "mpi/slabs.h"
 
@@ -32,8 +34,6 @@ namespace fftdemo_mpi {
 void* (*allocate)(std::size_t bytes) = std::malloc;
 
 namespace {
-
-constexpr std::size_t MAX_DIM = std::size_t{1} << 30;
 
 struct State {
     MPI_Comm comm = MPI_COMM_NULL;
@@ -56,10 +56,7 @@ struct State {
     // them, and kept, since the pages of memory new to the process cost
     // more than the exchange (4096 x 4096 on two processes: 64 ms against
     // 21 to move the planes to the columns).
-    struct Free {
-        void operator()(fftdemo_complex* values) const { std::free(values); }
-    };
-    std::unique_ptr<fftdemo_complex, Free> room, copy;
+    Values room, copy;
 
     Exchange exchange() const { return {comm, me, slabs}; }
     // The reals of one plane out of place, and its complex values.
@@ -70,32 +67,12 @@ struct State {
 
 void release(void* state);
 
-// The worst status among the processes' (the greatest), or
-// FFTDEMO_ERROR_ARGUMENT where they passed different `same` values.
-int agree(MPI_Comm comm, int status, std::initializer_list<long long> same) {
-    long long values[16] = {status};
-    const std::size_t n = same.size();
-    std::size_t i = 1;
-    for (const long long v : same) {
-        values[i] = v;
-        values[i + n] = -v;
-        ++i;
-    }
-    MPI_Allreduce(MPI_IN_PLACE, values, static_cast<int>(1 + 2 * n), MPI_LONG_LONG, MPI_MAX, comm);
-    for (std::size_t k = 1; k <= n; ++k) {
-        if (values[k] != -values[k + n]) return FFTDEMO_ERROR_ARGUMENT;
-    }
-    return static_cast<int>(values[0]);
-}
-
 // Agrees on a call, and has its room: the agreed status.
 int begin_call(State& s, int status, std::size_t count, int direction, bool with_copy) {
     status = agree(s.comm, status, {static_cast<long long>(count), direction});
     if (status != FFTDEMO_OK || count == 0) return status;
-    const std::size_t bytes = s.slabs.values(s.me) * sizeof(fftdemo_complex);
-    if (s.room == nullptr) s.room.reset(static_cast<fftdemo_complex*>(allocate(bytes)));
-    if (with_copy && s.copy == nullptr) s.copy.reset(static_cast<fftdemo_complex*>(allocate(bytes)));
-    const bool had = s.room != nullptr && (!with_copy || s.copy != nullptr);
+    const std::size_t values = s.slabs.values(s.me);
+    const bool had = have(s.room, values) && (!with_copy || have(s.copy, values));
     return agree(s.comm, had ? FFTDEMO_OK : FFTDEMO_ERROR_MEMORY, {});
 }
 
@@ -107,9 +84,6 @@ int run_first_axis(const State& s, fftdemo_complex* data, fftdemo_complex* room,
     to_planes(s.exchange(), data, room);
     return status;
 }
-
-// The worst of two statuses.
-int worse(int a, int b) { return a > b ? a : b; }
 
 int transform(void* state, int status, fftdemo_complex* data, size_t count, size_t distance, int direction,
               unsigned threads) {
@@ -182,20 +156,6 @@ int real_inverse(void* state, int status, const fftdemo_complex* in, size_t in_d
     return agree(s.comm, local, {});
 }
 
-// The status of the dims, checked as the single-process grids check them,
-// with the plane's points at most MAX_DIM.
-int dims_status(std::size_t rank, const std::size_t* dims) {
-    std::size_t plane = 1;
-    for (std::size_t a = 0; a < rank; ++a) {
-        if (dims[a] == 0 || dims[a] > MAX_DIM) return FFTDEMO_ERROR_SIZE;
-        if (a > 0) {
-            if (dims[a] > MAX_DIM / plane) return FFTDEMO_ERROR_SIZE;
-            plane *= dims[a];
-        }
-    }
-    return FFTDEMO_OK;
-}
-
 // The plans of the process's local transforms; the worst status of their
 // creation.
 int make_plans(State& s) {
@@ -215,10 +175,7 @@ int make_plans(State& s) {
 
 int create(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims, MPI_Comm comm, bool real) {
     if (plan != nullptr) *plan = nullptr;
-    int running = 0, finalized = 0;
-    MPI_Initialized(&running);
-    MPI_Finalized(&finalized);
-    if (comm == MPI_COMM_NULL || running == 0 || finalized != 0) return FFTDEMO_ERROR_ARGUMENT;
+    if (!usable(comm)) return FFTDEMO_ERROR_ARGUMENT;
     std::size_t given[3] = {};
     int status = FFTDEMO_OK;
     if (plan == nullptr || dims == nullptr || rank < 2 || rank > 3) {
@@ -297,6 +254,13 @@ const State* state_of(const fftdemo_plan* plan) {
 }
 
 }  // namespace
+
+bool slab_dims(const fftdemo_plan* plan, std::size_t dims[3]) {
+    const State* const s = state_of(plan);
+    if (s == nullptr) return false;
+    for (std::size_t a = 0; a < 3; ++a) dims[a] = a < s->rank ? s->dims[a] : 1;
+    return true;
+}
 
 }  // namespace fftdemo_mpi
 

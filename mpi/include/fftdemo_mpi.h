@@ -73,6 +73,27 @@ FFTDEMO_EXPORT int fftdemo_mpi_plan_create_nd_real(fftdemo_plan** plan, size_t r
 FFTDEMO_EXPORT int fftdemo_mpi_local_size(const fftdemo_plan* plan, size_t* local_first, size_t* local_count,
                                           size_t* local_values);
 
+/* Pencils: a volume over a grid of `rows` x `columns` processes (their
+ * product the communicator's size), for more processes than the first dim
+ * has planes. The process of rank r * columns + c holds block r of the
+ * first axis (of ceil(n0 / rows) indices), block c of the second (of
+ * ceil(n1 / columns)) and every index of the third, row-major. The same
+ * calls transform it, with the same bits; the same faults are agreed. */
+FFTDEMO_EXPORT int fftdemo_mpi_plan_create_pencils(fftdemo_plan** plan, const size_t dims[3], int rows, int columns,
+                                                   MPI_Comm comm);
+FFTDEMO_EXPORT int fftdemo_mpi_plan_create_pencils_real(fftdemo_plan** plan, const size_t dims[3], int rows,
+                                                        int columns, MPI_Comm comm);
+
+/* This process's part of a volume of pencils, or of a grid of slabs (then
+ * every index of the other axes; count[2] is 1 for a 2-D grid): indices
+ * first[a] to first[a] + count[a] - 1 of each axis (of the reals' last dim
+ * for a real grid), and the complex values its data must hold, as
+ * fftdemo_mpi_local_size says them. FFTDEMO_ERROR_ARGUMENT for a null
+ * pointer or a plan of another library. fftdemo_mpi_local_size refuses a
+ * plan of pencils. */
+FFTDEMO_EXPORT int fftdemo_mpi_local_pencil(const fftdemo_plan* plan, size_t first[3], size_t count[3],
+                                            size_t* local_values);
+
 #ifdef __cplusplus
 }
 #endif

@@ -160,6 +160,98 @@ void check_real(const std::vector<std::size_t>& dims, bool in_place, unsigned th
     fftdemo_plan_destroy(single);
 }
 
+// Pencils: a process's block of rows, row (a, b) of the block at
+// local + (a * count1 + b) * local_row, from or to the whole grid's rows.
+struct Pencil {
+    fftdemo_plan* plan = nullptr;
+    std::size_t first[3] = {}, count[3] = {}, values = 0;
+    Pencil(const std::vector<std::size_t>& dims, int rows, bool real) {
+        const int status = real ? fftdemo_mpi_plan_create_pencils_real(&plan, dims.data(), rows, processes / rows,
+                                                                       MPI_COMM_WORLD)
+                                : fftdemo_mpi_plan_create_pencils(&plan, dims.data(), rows, processes / rows,
+                                                                  MPI_COMM_WORLD);
+        check(status == FFTDEMO_OK, "the plan of pencils is made", dims);
+        if (plan != nullptr) fftdemo_mpi_local_pencil(plan, first, count, &values);
+    }
+    ~Pencil() { fftdemo_plan_destroy(plan); }
+    Pencil(const Pencil&) = delete;
+    Pencil& operator=(const Pencil&) = delete;
+    template <class T>
+    void rows(T* whole, std::size_t n1, std::size_t whole_row, T* local, std::size_t local_row, std::size_t row,
+              bool to_local) const {
+        for (std::size_t a = 0; a < count[0]; ++a) {
+            for (std::size_t b = 0; b < count[1]; ++b) {
+                T* const w = whole + ((first[0] + a) * n1 + first[1] + b) * whole_row;
+                T* const l = local + (a * count[1] + b) * local_row;
+                std::memcpy(to_local ? l : w, to_local ? w : l, row * sizeof(T));
+            }
+        }
+    }
+};
+
+void check_pencils(const std::vector<std::size_t>& dims, int rows, unsigned threads) {
+    const std::size_t n1 = dims[1], last = dims[2], half = last / 2 + 1, total = product(dims, 0);
+    // Complex, both ways.
+    for (const int direction : {FFTDEMO_FORWARD, FFTDEMO_INVERSE}) {
+        std::vector<fftdemo_complex> whole = complex_values(total, 5);
+        fftdemo_plan* single = nullptr;
+        fftdemo_plan_create_nd(&single, 3, dims.data());
+        std::vector<fftdemo_complex> expected = whole;
+        fftdemo_transform(single, expected.data(), direction);
+        fftdemo_plan_destroy(single);
+        Pencil part(dims, rows, false);
+        if (part.plan == nullptr) return;
+        std::vector<fftdemo_complex> data(part.values), want(part.values);
+        part.rows(whole.data(), n1, last, data.data(), last, last, true);
+        part.rows(expected.data(), n1, last, want.data(), last, last, true);
+        const int status = fftdemo_transform_many(part.plan, data.data(), 1, part.values, direction, threads);
+        check(status == FFTDEMO_OK && same_bits(data.data(), want.data(), part.count[0] * part.count[1] * last * 16),
+              direction == FFTDEMO_FORWARD ? "pencils, complex forward: the single process's bits"
+                                           : "pencils, complex inverse: the single process's bits",
+              dims);
+    }
+    // Real, out of place and in place, both ways.
+    fftdemo_plan* single = nullptr;
+    fftdemo_plan_create_nd_real(&single, 3, dims.data());
+    std::vector<double> reals(total);
+    for (std::size_t g = 0; g < total; ++g) reals[g] = value_at(g, 6);
+    std::vector<fftdemo_complex> spectrum(total / last * half);
+    fftdemo_real_forward(single, reals.data(), spectrum.data());
+    const std::vector<fftdemo_complex> given = complex_values(total / last * half, 7);
+    std::vector<double> back(total);
+    fftdemo_real_inverse(single, given.data(), back.data());
+    fftdemo_plan_destroy(single);
+    for (const bool in_place : {false, true}) {
+        Pencil part(dims, rows, true);
+        if (part.plan == nullptr) return;
+        const std::size_t n = part.count[0] * part.count[1];
+        const std::size_t padded = in_place ? 2 * half : last;
+        std::vector<fftdemo_complex> out(part.values), want(part.values);
+        std::vector<double> in(std::max<std::size_t>(1, n * last));
+        double* const from = in_place ? &out[0].re : in.data();
+        part.rows(reals.data(), n1, last, from, padded, last, true);
+        part.rows(spectrum.data(), n1, half, want.data(), half, half, true);
+        int status = fftdemo_real_forward_many(part.plan, from, in_place ? 2 * part.values : fftdemo_plan_size(part.plan),
+                                               out.data(), part.values, 1, threads);
+        check(status == FFTDEMO_OK && same_bits(out.data(), want.data(), n * half * 16),
+              in_place ? "pencils, real forward in place: the single process's bits"
+                       : "pencils, real forward: the single process's bits",
+              dims);
+        std::vector<fftdemo_complex> values(part.values);
+        part.rows(const_cast<fftdemo_complex*>(given.data()), n1, half, values.data(), half, half, true);
+        std::vector<double> result(std::max<std::size_t>(1, n * last)), got(n * last), expected(n * last);
+        double* const to = in_place ? &values[0].re : result.data();
+        status = fftdemo_real_inverse_many(part.plan, values.data(), part.values, to,
+                                           in_place ? 2 * part.values : fftdemo_plan_size(part.plan), 1, threads);
+        for (std::size_t r = 0; r < n; ++r) std::memcpy(&got[r * last], to + r * padded, last * sizeof(double));
+        part.rows(back.data(), n1, last, expected.data(), last, last, true);
+        check(status == FFTDEMO_OK && same_bits(got.data(), expected.data(), got.size() * sizeof(double)),
+              in_place ? "pencils, real inverse in place: the single process's bits"
+                       : "pencils, real inverse: the single process's bits",
+              dims);
+    }
+}
+
 void check_shapes() {
     const std::vector<std::vector<std::size_t>> shapes = {
         {1, 8}, {8, 1}, {6, 10}, {16, 16}, {5, 7}, {9, 12}, {3, 2}, {32, 24},
@@ -171,6 +263,13 @@ void check_shapes() {
             check_complex(dims, FFTDEMO_INVERSE, threads);
             check_real(dims, false, threads);
             check_real(dims, true, threads);
+        }
+    }
+    // Pencils on every grid of processes.
+    for (const auto& dims : shapes) {
+        if (dims.size() != 3) continue;
+        for (int rows = 1; rows <= processes; ++rows) {
+            if (processes % rows == 0) check_pencils(dims, rows, rows == 1 ? 2 : 1);
         }
     }
     // A communicator of one process: the single-process transform itself.
@@ -239,6 +338,15 @@ void check_faults() {
     check(fftdemo_mpi_local_size(local, &first, &count, &values) == FFTDEMO_ERROR_ARGUMENT &&
               fftdemo_mpi_local_size(part.plan, nullptr, &count, &values) == FFTDEMO_ERROR_ARGUMENT,
           "the layout of another plan, or into a null pointer: an argument error", dims);
+    // Pencils whose grid is not the communicator's size.
+    const std::size_t cube[3] = {4, 4, 4};
+    check(fftdemo_mpi_plan_create_pencils(&plan, cube, processes + 1, 1, MPI_COMM_WORLD) == FFTDEMO_ERROR_ARGUMENT &&
+              fftdemo_mpi_plan_create_pencils(&plan, cube, 0, processes, MPI_COMM_WORLD) == FFTDEMO_ERROR_ARGUMENT &&
+              plan == nullptr,
+          "pencils on a grid of another size: an argument error", dims);
+    std::size_t firsts[3] = {}, counts[3] = {};
+    check(fftdemo_mpi_local_pencil(local, firsts, counts, &values) == FFTDEMO_ERROR_ARGUMENT,
+          "the pencil of another plan: an argument error", dims);
     fftdemo_plan_destroy(local);
 }
 
