@@ -5,7 +5,7 @@
  * single-process transform of the whole array (fftdemo.h), for every
  * number of processes and threads and every kernel.
  *
- * The layout is FFTW-MPI's slabs. Of a grid of dims n0 x n1 [x n2], each
+ * The layout is FFTW-MPI's slabs, or for a volume pencils (below). Of a grid of dims n0 x n1 [x n2], each
  * process holds local_count indices of the first axis from local_first on,
  * block = ceil(n0 / P) of them (fewer on the last process that holds any,
  * none on those after it), and every index of the other axes, row-major as

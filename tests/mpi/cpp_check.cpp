@@ -63,6 +63,25 @@ int main(int argc, char** argv) {
         real.real_forward(in.data(), in.size(), out.data(), out.size());
         check(same_bits(out.data(), spectrum.data() + part.first * 6, part.count * 6), "real: the single process's bits");
 
+        // The same volume in pencils of one row of processes.
+        int processes = 1;
+        MPI_Comm_size(MPI_COMM_WORLD, &processes);
+        const std::size_t volume[3] = {7, 6, 4};
+        auto pencils = fftdemo::plan::complex_pencils(volume, 1, processes, MPI_COMM_WORLD);
+        const auto block = pencils.local_pencil();
+        std::vector<std::complex<double>> part_data(block.values), part_expected(block.values);
+        for (std::size_t a = 0; a < block.count[0]; ++a) {
+            for (std::size_t b = 0; b < block.count[1]; ++b) {
+                const std::size_t row = ((block.first[0] + a) * 6 + block.first[1] + b) * 4;
+                std::copy(whole.begin() + row, whole.begin() + row + 4, part_data.begin() + (a * block.count[1] + b) * 4);
+                std::copy(expected.begin() + row, expected.begin() + row + 4,
+                          part_expected.begin() + (a * block.count[1] + b) * 4);
+            }
+        }
+        pencils.transform(part_data.data(), part_data.size(), fftdemo::direction::forward);
+        check(same_bits(part_data.data(), part_expected.data(), block.count[0] * block.count[1] * 4),
+              "pencils: the single process's bits");
+
         // A buffer too short on one process throws there, and the call is
         // refused on every other, which does not wait for it.
         bool threw = false;

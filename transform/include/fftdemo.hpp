@@ -183,7 +183,8 @@ public:
     // every process of `comm` at once. complex_size() is the process's
     // local values (its part and the exchange's room), and size() of a
     // real grid its reals out of place; local_slab() says which planes of
-    // the first axis are the process's.
+    // the first axis are the process's, local_pencil() which block of a
+    // volume in pencils.
     static basic_plan complex_grid(std::initializer_list<std::size_t> dims, MPI_Comm comm) {
         return make_distributed(dims.begin(), dims.size(), comm, false);
     }
@@ -196,9 +197,24 @@ public:
     static basic_plan real_grid(const std::size_t* dims, std::size_t rank, MPI_Comm comm) {
         return make_distributed(dims, rank, comm, true);
     }
+    // A volume in pencils of rows x columns processes (fftdemo_mpi.h).
+    static basic_plan complex_pencils(const std::size_t (&dims)[3], int rows, int columns, MPI_Comm comm) {
+        return make_pencils(dims, rows, columns, comm, false);
+    }
+    static basic_plan real_pencils(const std::size_t (&dims)[3], int rows, int columns, MPI_Comm comm) {
+        return make_pencils(dims, rows, columns, comm, true);
+    }
     struct slab {
         std::size_t first, count, values;
     };
+    struct pencil {
+        std::size_t first[3], count[3], values;
+    };
+    pencil local_pencil() const {
+        pencil part{{0, 0, 0}, {0, 0, 0}, 0};
+        detail::check(fftdemo_mpi_local_pencil(handle_, part.first, part.count, &part.values));
+        return part;
+    }
     slab local_slab() const {
         slab part{0, 0, 0};
         detail::check(fftdemo_mpi_local_size(handle_, &part.first, &part.count, &part.values));
@@ -319,6 +335,15 @@ private:
         fftdemo_mpi_local_size(handle, &first, &count, &values);
         return basic_plan(handle, values);
     }
+    static basic_plan make_pencils(const std::size_t* dims, int rows, int columns, MPI_Comm comm, bool real) {
+        static_assert(std::is_same<Real, double>::value, "the grids over MPI are of double precision");
+        fftdemo_plan* handle = nullptr;
+        detail::check(real ? fftdemo_mpi_plan_create_pencils_real(&handle, dims, rows, columns, comm)
+                           : fftdemo_mpi_plan_create_pencils(&handle, dims, rows, columns, comm));
+        std::size_t first[3] = {0, 0, 0}, count[3] = {0, 0, 0}, values = 0;
+        fftdemo_mpi_local_pencil(handle, first, count, &values);
+        return basic_plan(handle, values);
+    }
 #endif
 
     // The room's check, which throws where a buffer is too short. A
@@ -331,8 +356,8 @@ private:
         try {
             check();
         } catch (const error&) {
-            std::size_t first = 0, count = 0, values = 0;
-            if (fftdemo_mpi_local_size(handle_, &first, &count, &values) == FFTDEMO_OK) refuse();
+            std::size_t first[3] = {0, 0, 0}, count[3] = {0, 0, 0}, values = 0;
+            if (fftdemo_mpi_local_pencil(handle_, first, count, &values) == FFTDEMO_OK) refuse();
             throw;
         }
 #else
