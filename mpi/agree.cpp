@@ -25,6 +25,23 @@ int agree(MPI_Comm comm, int status, std::initializer_list<long long> same) {
     return static_cast<int>(values[0]);
 }
 
+int finish_plan(fftdemo_plan** plan, MPI_Comm comm, int status, const fftdemo_delegate& delegate, void* state) {
+    fftdemo_plan* made = nullptr;
+    if (status == FFTDEMO_OK) status = fftdemo_plan_create_delegate(&made, &delegate, state);
+    status = agree(comm, status, {});
+    if (status != FFTDEMO_OK) {
+        // The plan releases its state; a state without one, itself.
+        if (made != nullptr) {
+            fftdemo_plan_destroy(made);
+        } else {
+            delegate.release(state);
+        }
+        return status;
+    }
+    *plan = made;
+    return FFTDEMO_OK;
+}
+
 bool usable(MPI_Comm comm) {
     int running = 0, finalized = 0;
     MPI_Initialized(&running);

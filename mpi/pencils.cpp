@@ -214,29 +214,14 @@ int create(fftdemo_plan** plan, const std::size_t* dims, int rows, int columns, 
     state->inner = inner;
     state->second = second;
     state->first = first;
-    status = make_plans(*state);
-    fftdemo_plan* made = nullptr;
-    if (status == FFTDEMO_OK) {
-        fftdemo_delegate delegate{};
-        delegate.real_size = real ? std::max<std::size_t>(1, state->rows_count() * given[2]) : 0;
-        delegate.complex_size = state->values();
-        delegate.transform = real ? nullptr : transform;
-        delegate.real_forward = real ? real_forward : nullptr;
-        delegate.real_inverse = real ? real_inverse : nullptr;
-        delegate.release = release;
-        status = fftdemo_plan_create_delegate(&made, &delegate, state);
-    }
-    status = agree(own, status, {});
-    if (status != FFTDEMO_OK) {
-        if (made != nullptr) {
-            fftdemo_plan_destroy(made);
-        } else {
-            release(state);
-        }
-        return status;
-    }
-    *plan = made;
-    return FFTDEMO_OK;
+    fftdemo_delegate delegate{};
+    delegate.real_size = real ? std::max<std::size_t>(1, state->rows_count() * given[2]) : 0;
+    delegate.complex_size = state->values();
+    delegate.transform = real ? nullptr : transform;
+    delegate.real_forward = real ? real_forward : nullptr;
+    delegate.real_inverse = real ? real_inverse : nullptr;
+    delegate.release = release;
+    return finish_plan(plan, own, make_plans(*state), delegate, state);
 }
 
 void release(void* state) {

@@ -209,29 +209,14 @@ int create(fftdemo_plan** plan, std::size_t rank, const std::size_t* dims, MPI_C
     std::memcpy(state->dims, given, sizeof given);
     state->real = real;
     state->slabs = slabs;
-    status = make_plans(*state);
-    fftdemo_plan* made = nullptr;
-    if (status == FFTDEMO_OK) {
-        fftdemo_delegate delegate{};
-        delegate.real_size = real ? std::max<std::size_t>(1, state->local_planes() * state->plane_reals()) : 0;
-        delegate.complex_size = slabs.values(state->me);
-        delegate.transform = real ? nullptr : transform;
-        delegate.real_forward = real ? real_forward : nullptr;
-        delegate.real_inverse = real ? real_inverse : nullptr;
-        delegate.release = release;
-        status = fftdemo_plan_create_delegate(&made, &delegate, state);
-    }
-    status = agree(own, status, {});
-    if (status != FFTDEMO_OK) {
-        if (made != nullptr) {
-            fftdemo_plan_destroy(made);
-        } else {
-            release(state);
-        }
-        return status;
-    }
-    *plan = made;
-    return FFTDEMO_OK;
+    fftdemo_delegate delegate{};
+    delegate.real_size = real ? std::max<std::size_t>(1, state->local_planes() * state->plane_reals()) : 0;
+    delegate.complex_size = slabs.values(state->me);
+    delegate.transform = real ? nullptr : transform;
+    delegate.real_forward = real ? real_forward : nullptr;
+    delegate.real_inverse = real ? real_inverse : nullptr;
+    delegate.release = release;
+    return finish_plan(plan, own, make_plans(*state), delegate, state);
 }
 
 void release(void* state) {
