@@ -5,11 +5,18 @@ process count does not divide; and a slab of the wrong shape on one
 process, refused on every one."""
 import sys
 
-import numpy
-from mpi4py import MPI
+if len(sys.argv) > 1:
+    print("usage: mpirun -np P python3 tests/python/mpi_check.py   (with build/python on PYTHONPATH)")
+    print(__doc__.splitlines()[0])
+    sys.exit(0 if sys.argv[1] in ("-h", "--help") else 2)
+try:
+    import numpy
+    from mpi4py import MPI
 
-import fftdemo
-import fftdemo.mpi
+    import fftdemo
+    import fftdemo.mpi
+except ImportError as missing:
+    sys.exit("mpi_check: %s (apt-get install python3-mpi4py python3-numpy; PYTHONPATH=build/python)" % missing)
 
 comm = MPI.COMM_WORLD
 failures = []
