@@ -19,7 +19,11 @@ A slab of the wrong shape on one process raises ValueError on every one.
 """
 from mpi4py import MPI
 
-from . import _mpi
+try:
+    from . import _mpi
+except ImportError as missing:
+    raise ImportError("fftdemo.mpi needs fftdemo built with -DFFTDEMO_BUILD_MPI=ON and -DFFTDEMO_BUILD_PYTHON=ON "
+                      "(docs/distributed.md)") from missing
 
 
 def _shape(shape):
