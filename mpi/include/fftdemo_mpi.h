@@ -23,7 +23,10 @@
  * fail fftdemo.h's checks, or the processes pass different counts or
  * directions, every process returns FFTDEMO_ERROR_ARGUMENT; where one
  * cannot have the memory of the exchange, every process returns
- * FFTDEMO_ERROR_MEMORY; and none has touched its data.
+ * FFTDEMO_ERROR_MEMORY; and none has touched its data. That memory,
+ * local_values complex values (twice that for a real inverse out of place,
+ * which never writes its input), is had at the plan's first transform and
+ * kept until it is destroyed; so a plan's calls are made one at a time.
  *
  * A plan keeps a duplicate of its communicator, released by
  * fftdemo_plan_destroy, which every process calls before MPI_Finalize. The
