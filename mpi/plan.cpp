@@ -31,8 +31,6 @@
 
 namespace fftdemo_mpi {
 
-void* (*allocate)(std::size_t bytes) = std::malloc;
-
 namespace {
 
 struct State {
@@ -54,8 +52,8 @@ struct State {
     // The room of the exchange, and for a real inverse out of place a copy
     // of its input, which it never writes: had at the first call that needs
     // them, and kept, since the pages of memory new to the process cost
-    // more than the exchange (4096 x 4096 on two processes: 64 ms against
-    // 21 to move the planes to the columns).
+    // more than the exchange (4096 x 4096 on two processes: the planes took
+    // 64 ms to the columns in new room, and 21 back).
     Values room, copy;
 
     Exchange exchange() const { return {comm, me, slabs}; }

@@ -11,7 +11,7 @@
 
 namespace fftdemo_mpi {
 
-extern void* (*allocate)(std::size_t bytes);
+inline void* (*allocate)(std::size_t bytes) = std::malloc;
 
 struct Free {
     void operator()(fftdemo_complex* values) const { std::free(values); }
