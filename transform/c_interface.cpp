@@ -120,12 +120,15 @@ int status_of(bool done) { return done ? FFTDEMO_OK : FFTDEMO_ERROR_MEMORY; }
 // The calls of each precision, on the engine's values; a plan of the other
 // precision is of the wrong kind. A delegated plan's entry gets the status
 // of the checks, whatever it is (fftdemo_delegate.h).
+// Whether a complex call has data and a direction.
+bool data_and_direction(const void* data, int direction) {
+    return data != nullptr && (direction == FFTDEMO_FORWARD || direction == FFTDEMO_INVERSE);
+}
+
 template <class R>
 int transform_checks(const Plan<R>& plan, const ComplexOf<R>* data, std::size_t count, std::size_t distance,
                      int direction) {
-    if (data == nullptr || (direction != FFTDEMO_FORWARD && direction != FFTDEMO_INVERSE)) {
-        return FFTDEMO_ERROR_ARGUMENT;
-    }
+    if (!data_and_direction(data, direction)) return FFTDEMO_ERROR_ARGUMENT;
     if (count == 0) return FFTDEMO_OK;
     if (distance < plan.size || !addressable<R>(data, count, distance, plan.size)) return FFTDEMO_ERROR_ARGUMENT;
     return FFTDEMO_OK;
@@ -156,8 +159,7 @@ template <class R>
 int transform_columns(const fftdemo_plan* handle, ComplexOf<R>* data, std::size_t count, int direction,
                       unsigned threads) {
     const Plan<R>* plan = plan_of<R>(handle);
-    if (plan == nullptr || plan->kind->transform_in == nullptr) return FFTDEMO_ERROR_ARGUMENT;
-    if (data == nullptr || (direction != FFTDEMO_FORWARD && direction != FFTDEMO_INVERSE)) {
+    if (plan == nullptr || plan->kind->transform_in == nullptr || !data_and_direction(data, direction)) {
         return FFTDEMO_ERROR_ARGUMENT;
     }
     if (count == 0) return FFTDEMO_OK;

@@ -69,14 +69,6 @@ bool run_real_inverse(const transform_plan::Plan<R>& plan, const ComplexOf<R>* i
 // its row of complex values. False, with nothing touched, where the room
 // for the columns (and for the real inverse out of place, a copy of an
 // array) cannot be had.
-// The transforms of the `columns` columns of N rows of that many values at
-// data, with a complex 1-D plan, each with the bits of `run` on its values
-// alone (grid.cpp, the grids' column pass); false, with nothing touched,
-// where the room for its strips cannot be had.
-template <class R>
-bool run_columns(const transform_plan::Plan<R>& plan, ComplexOf<R>* data, std::size_t columns, int direction,
-                 unsigned threads);
-
 template <class R>
 bool run_grid(const transform_plan::Plan<R>& plan, ComplexOf<R>* data, std::size_t count, std::size_t distance, int direction,
               unsigned threads);
@@ -86,6 +78,14 @@ bool run_real_grid_forward(const transform_plan::Plan<R>& plan, const R* in, std
 template <class R>
 bool run_real_grid_inverse(const transform_plan::Plan<R>& plan, const ComplexOf<R>* in, std::size_t in_distance, R* out,
                            std::size_t out_distance, std::size_t count, unsigned threads);
+
+// The transforms of the `columns` columns of N rows of that many values at
+// data, with a complex 1-D plan, each with the bits of `run` on its values
+// alone (grid.cpp, the grids' column pass); false, with nothing touched,
+// where the room for its strips cannot be had.
+template <class R>
+bool run_columns(const transform_plan::Plan<R>& plan, ComplexOf<R>* data, std::size_t columns, int direction,
+                 unsigned threads);
 
 // One transform is shared among threads from this size up. Below, it fits
 // the level-2 cache of one core, and waking other threads and sharing its
