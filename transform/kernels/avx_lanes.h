@@ -25,8 +25,8 @@ struct AvxLanes : LaneButterfly<AvxLanes> {
     // last stage but one.
     static constexpr unsigned LAST_STAGES = 2;
     using LastTwiddles = QuartetTwiddles;
-    static void fill_last_twiddles(const Complex* table, unsigned log2_size, LastTwiddles* twiddles) {
-        fill_quartet_twiddles(table, log2_size, twiddles);
+    static void fill_last_twiddles(const Complex* table, unsigned log2_size, std::size_t m, LastTwiddles& twiddles) {
+        fill_quartet_twiddles(table, log2_size, m, twiddles);
     }
     struct Vec {
         __m256d re;

@@ -184,8 +184,10 @@ std::size_t extra_bytes_of(unsigned log2_size) {
 template <Lanes L>
 void fill_extra_of(const ValueOf<L>* table, unsigned log2_size, void* extra) {
     if constexpr (L::WIDTH > 1) {
-        if (log2_size >= LANES_MIN_LOG2<L>) {
-            L::fill_last_twiddles(table, log2_size, static_cast<typename L::LastTwiddles*>(extra));
+        if (log2_size < LANES_MIN_LOG2<L>) return;
+        auto* const twiddles = static_cast<typename L::LastTwiddles*>(extra);
+        for (std::size_t m = 0; m < middle_count<L>(log2_size); ++m) {
+            L::fill_last_twiddles(table, log2_size, m, twiddles[LastPass<L>::slot(log2_size, m)]);
         }
     }
 }

@@ -101,11 +101,11 @@ concept WideLanes =
     Lanes<L> && (L::WIDTH > 1) && LAST_GROUP<L> >= L::WIDTH &&
     requires(const typename L::Vec (&groups)[LAST_GROUP<L>][LAST_PARTS<L>],
              typename L::Vec (&rows)[LAST_GROUP<L>][LAST_PARTS<L>], const typename L::Vec (&row)[LAST_PARTS<L>],
-             const typename L::LastTwiddles& w, typename L::LastTwiddles* filled, const ValueOf<L>* table,
-             unsigned log2_size, const typename L::Factor& factor, ValueOf<L>* to) {
-        // The twiddles of the last pass of one middle (last_pass.h), in the
-        // lanes' order, filled for every middle from the table.
-        L::fill_last_twiddles(table, log2_size, filled);
+             const typename L::LastTwiddles& w, typename L::LastTwiddles& filled, const ValueOf<L>* table,
+             unsigned log2_size, std::size_t m, const typename L::Factor& factor, ValueOf<L>* to) {
+        // The twiddles of the last pass of middle m (last_pass.h), in the
+        // lanes' order, filled from the table.
+        L::fill_last_twiddles(table, log2_size, m, filled);
         // The last stages on the groups of one middle, groups[h] holding
         // group h: rows[l] becomes value l of every group.
         L::last_stages(groups, w, factor, rows);

@@ -66,6 +66,18 @@ public:
         }
     }
 
+    // Where the twiddles of middle m lie among the plan's: in the order that
+    // the pass reads them. Beyond the level-2 cache, that is tile by tile,
+    // a tile's middles side by side (below: middle by middle), so that they
+    // come from memory in one run rather than one for each top value a of
+    // the tile (on a Zen 5, transforms of 2^23 to 2^25 points 1.07 to 1.11
+    // times as fast as with the middles in their own order).
+    static std::size_t slot(unsigned log2_size, std::size_t m) {
+        if (log2_size < TILED_MIN_LOG2) return m;
+        if (log2_size < LONG_RUNS_MIN_LOG2) return tile_slot<SHORT_TILE_BITS>(log2_size, m);
+        return tile_slot<LONG_TILE_BITS>(log2_size, m);
+    }
+
 private:
     static constexpr unsigned G = LAST_GROUP<L>;
     static constexpr unsigned PARTS = LAST_PARTS<L>;
@@ -86,7 +98,7 @@ private:
         Groups groups;
         load_groups(data + G * m, stride, groups);
         Rows rows;
-        L::last_stages(groups, twiddles_[m], factor_, rows);
+        L::last_stages(groups, twiddles_[slot(log2_size, m)], factor_, rows);
         if (m_reversed == m) {
             store_rows<L>(data + G * m, stride, rows);
             return;
@@ -94,7 +106,7 @@ private:
         ValueOf<L>* const column = data + G * m_reversed;
         load_groups(column, stride, groups);
         store_rows<L>(column, stride, rows);
-        L::last_stages(groups, twiddles_[m_reversed], factor_, rows);
+        L::last_stages(groups, twiddles_[slot(log2_size, m_reversed)], factor_, rows);
         store_rows<L>(data + G * m, stride, rows);
     }
 
@@ -180,6 +192,19 @@ private:
         return (a << top_shift) | (inner << BITS) | c;
     }
 
+    // The place of the twiddles of the middle of top bits a and bottom bits
+    // c in the tile of `inner`: its inner bits, then a, then c.
+    template <unsigned BITS>
+    static std::size_t tile_slot(std::size_t a, std::size_t inner, std::size_t c) {
+        return (inner << (2 * BITS)) | (a << BITS) | c;
+    }
+    template <unsigned BITS>
+    static std::size_t tile_slot(unsigned log2_size, std::size_t m) {
+        const unsigned top_shift = log2_size - 2 * L::LAST_STAGES - BITS;
+        const std::size_t inner = (m & ((std::size_t{1} << top_shift) - 1)) >> BITS;
+        return tile_slot<BITS>(m >> top_shift, inner, m & (SIDE<BITS> - 1));
+    }
+
     // The last stages of every middle of the tile, their rows kept by a and c.
     template <unsigned BITS>
     void finish_tile(const ValueOf<L>* data, unsigned log2_size, std::size_t inner,
@@ -190,7 +215,7 @@ private:
                 const std::size_t m = middle<BITS>(log2_size, a, inner, c);
                 Groups groups;
                 load_groups(data + G * m, stride, groups);
-                L::last_stages(groups, twiddles_[m], factor_, rows[a * SIDE<BITS> + c]);
+                L::last_stages(groups, twiddles_[tile_slot<BITS>(a, inner, c)], factor_, rows[a * SIDE<BITS> + c]);
             }
         }
     }

@@ -6,9 +6,9 @@
 // N/4, with twiddle entry u; in the last stage values 0 and 1 of that group
 // take entry 2u and values 2 and 3 entry 2u + 1. The last pass runs the four
 // groups u_h = h*N/16 + m, h from 0 to 3, of one middle m together, one
-// group a lane. For every m below N/16 the plan holds one QuartetTwiddles:
-// copies of the entries those four groups use, real and imaginary parts
-// apart, in lane order.
+// group a lane. For every m below N/16 the plan holds one QuartetTwiddles
+// (last_pass.h says where): copies of the entries those four groups use,
+// real and imaginary parts apart, in lane order.
 // This header is included by each kernel's own source file only.
 #pragma once
 
@@ -33,19 +33,17 @@ constexpr std::size_t quartet_count(unsigned log2_size) {
     return log2_size < 4 ? 0 : std::size_t{1} << (log2_size - 4);
 }
 
-// Fills them from the table's entries.
-inline void fill_quartet_twiddles(const Complex* table, unsigned log2_size, QuartetTwiddles* quartets) {
+// Fills the one of middle m from the table's entries.
+inline void fill_quartet_twiddles(const Complex* table, unsigned log2_size, std::size_t m, QuartetTwiddles& quartet) {
     const std::size_t count = quartet_count(log2_size);
-    for (std::size_t m = 0; m < count; ++m) {
-        for (std::size_t h = 0; h < 4; ++h) {
-            const std::size_t u = h * count + m;
-            quartets[m].re[h] = table[u].re;
-            quartets[m].im[h] = table[u].im;
-            quartets[m].even_re[h] = table[2 * u].re;
-            quartets[m].even_im[h] = table[2 * u].im;
-            quartets[m].odd_re[h] = table[2 * u + 1].re;
-            quartets[m].odd_im[h] = table[2 * u + 1].im;
-        }
+    for (std::size_t h = 0; h < 4; ++h) {
+        const std::size_t u = h * count + m;
+        quartet.re[h] = table[u].re;
+        quartet.im[h] = table[u].im;
+        quartet.even_re[h] = table[2 * u].re;
+        quartet.even_im[h] = table[2 * u].im;
+        quartet.odd_re[h] = table[2 * u + 1].re;
+        quartet.odd_im[h] = table[2 * u + 1].im;
     }
 }
 

@@ -96,17 +96,15 @@ struct VectorLanes : LaneButterfly<VectorLanes<R, W>> {
         R re[W - 1][W];
         R im[W - 1][W];
     };
-    static void fill_last_twiddles(const Value* table, unsigned log2_size, LastTwiddles* twiddles) {
+    static void fill_last_twiddles(const Value* table, unsigned log2_size, std::size_t m, LastTwiddles& twiddles) {
         const std::size_t middles = std::size_t{1} << (log2_size - 2 * LAST_STAGES);
-        for (std::size_t m = 0; m < middles; ++m) {
-            for (unsigned t = 0; t < LAST_STAGES; ++t) {
-                for (unsigned i = 0; i < (1u << t); ++i) {
-                    const unsigned q = (1u << t) - 1 + i;
-                    for (unsigned h = 0; h < W; ++h) {
-                        const std::size_t entry = ((h * middles + m) << t) + i;
-                        twiddles[m].re[q][h] = table[entry].re;
-                        twiddles[m].im[q][h] = table[entry].im;
-                    }
+        for (unsigned t = 0; t < LAST_STAGES; ++t) {
+            for (unsigned i = 0; i < (1u << t); ++i) {
+                const unsigned q = (1u << t) - 1 + i;
+                for (unsigned h = 0; h < W; ++h) {
+                    const std::size_t entry = ((h * middles + m) << t) + i;
+                    twiddles.re[q][h] = table[entry].re;
+                    twiddles.im[q][h] = table[entry].im;
                 }
             }
         }
