@@ -61,7 +61,9 @@ void straight_line(const PlanOf<L>& plan, const ValueOf<L>* source, ValueOf<L>* 
             data[place] = x[i];
         });
     } else {
-        // The last stages, the groups of one middle at a time.
+        // The last stages, the groups of one middle at a time; at these
+        // sizes the plan holds the middles' twiddles in their own order
+        // (LastPass::slot).
         constexpr unsigned G = LAST_GROUP<L>;
         constexpr unsigned middles = middle_count<L>(LOG2);
         constexpr unsigned parts = LAST_PARTS<L>;
