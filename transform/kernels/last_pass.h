@@ -56,8 +56,9 @@ public:
     void run(ValueOf<L>* data, unsigned log2_size, std::size_t part = 0, std::size_t parts = 1) const {
         const unsigned middle_bits = log2_size - 2 * L::LAST_STAGES;
         if (log2_size < TILED_MIN_LOG2) {
+            // Below the tiles, each middle's twiddles at its own place.
             transform_bits::for_each_reversed_pair(middle_bits, part, parts, [&](std::size_t m, std::size_t m_reversed) {
-                finish_pair(data, log2_size, m, m_reversed);
+                finish_pair(data, log2_size, m, m_reversed, twiddles_[m], twiddles_[m_reversed]);
             });
         } else if (log2_size < LONG_RUNS_MIN_LOG2) {
             run_tiled<SHORT_TILE_BITS>(data, log2_size, part, parts);
@@ -87,18 +88,20 @@ private:
     using Groups = Vec[G][PARTS];
     using Rows = Vec[G][PARTS];
 
-    // Middles m and m_reversed, which may be the same. Row l of a middle's
+    // Middles m and m_reversed, which may be the same, with their twiddles
+    // w and w_reversed. Row l of a middle's
     // results goes to (l reversed) * N/G from the column of the other, over
     // its group l reversed: the groups of m reversed are read before any row
     // of m is written. (Reading each just before the row that overwrites it
     // holds fewer registers, but every such read then waits on the write
     // before it, whose address it shares below 4 KiB.)
-    void finish_pair(ValueOf<L>* data, unsigned log2_size, std::size_t m, std::size_t m_reversed) const {
+    void finish_pair(ValueOf<L>* data, unsigned log2_size, std::size_t m, std::size_t m_reversed,
+                     const typename L::LastTwiddles& w, const typename L::LastTwiddles& w_reversed) const {
         const std::size_t stride = std::size_t{1} << (log2_size - L::LAST_STAGES);
         Groups groups;
         load_groups(data + G * m, stride, groups);
         Rows rows;
-        L::last_stages(groups, twiddles_[slot(log2_size, m)], factor_, rows);
+        L::last_stages(groups, w, factor_, rows);
         if (m_reversed == m) {
             store_rows<L>(data + G * m, stride, rows);
             return;
@@ -106,7 +109,7 @@ private:
         ValueOf<L>* const column = data + G * m_reversed;
         load_groups(column, stride, groups);
         store_rows<L>(column, stride, rows);
-        L::last_stages(groups, twiddles_[slot(log2_size, m_reversed)], factor_, rows);
+        L::last_stages(groups, w_reversed, factor_, rows);
         store_rows<L>(data + G * m, stride, rows);
     }
 
@@ -179,7 +182,8 @@ private:
                 // Each pair once: from the tile of the lesser inner value,
                 // or, in a tile that is its own partner, from the lesser middle.
                 if (inner < inner_reversed || (inner == inner_reversed && m <= m_reversed)) {
-                    finish_pair(data, log2_size, m, m_reversed);
+                    finish_pair(data, log2_size, m, m_reversed, twiddles_[tile_slot<BITS>(a, inner, c)],
+                                twiddles_[tile_slot<BITS>(REVERSED<BITS>.of[c], inner_reversed, REVERSED<BITS>.of[a])]);
                 }
             }
         }
