@@ -176,14 +176,16 @@ private:
                                std::size_t inner_reversed) const {
         for (std::size_t a = 0; a < SIDE<BITS>; ++a) {
             for (std::size_t c = 0; c < SIDE<BITS>; ++c) {
+                // The reversal's top and bottom bits.
+                const std::size_t top = REVERSED<BITS>.of[c];
+                const std::size_t bottom = REVERSED<BITS>.of[a];
                 const std::size_t m = middle<BITS>(log2_size, a, inner, c);
-                const std::size_t m_reversed =
-                    middle<BITS>(log2_size, REVERSED<BITS>.of[c], inner_reversed, REVERSED<BITS>.of[a]);
+                const std::size_t m_reversed = middle<BITS>(log2_size, top, inner_reversed, bottom);
                 // Each pair once: from the tile of the lesser inner value,
                 // or, in a tile that is its own partner, from the lesser middle.
                 if (inner < inner_reversed || (inner == inner_reversed && m <= m_reversed)) {
                     finish_pair(data, log2_size, m, m_reversed, twiddles_[tile_slot<BITS>(a, inner, c)],
-                                twiddles_[tile_slot<BITS>(REVERSED<BITS>.of[c], inner_reversed, REVERSED<BITS>.of[a])]);
+                                twiddles_[tile_slot<BITS>(top, inner_reversed, bottom)]);
                 }
             }
         }
